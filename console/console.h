@@ -1,0 +1,16 @@
+// Console output: every byte of screen text goes out through DOS's fast console output, in both
+// machine modes. Only cursor placement and colour selection differ between the modes.
+#pragma once
+#include <cstdint>
+
+// Text attribute: bits 0-2 colour index (PC-98 order), 0x20 highlight, 0x40 emphasis.
+constexpr uint8_t attr_highlight = 0x20;
+constexpr uint8_t attr_emphasis = 0x40;
+
+void con_putc(uint8_t byte);
+void con_puts(const char* text);
+void con_repeat(const char* text, int count);
+void con_spaces(int count);
+// 1-based column and row.
+void con_locate(int column, int row);
+void con_attr(uint8_t attribute);

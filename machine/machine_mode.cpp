@@ -1,0 +1,3 @@
+#include "machine/machine_mode.h"
+
+MachineMode machine_mode = MachineMode::pc98;

@@ -1,0 +1,48 @@
+// A 16-colour graphics plane: width x height pixels, each a 4-bit colour number.
+//
+// Every pixel holds two values: ink, what it shows where a text glyph covers it, and paper, what
+// it shows elsewhere. Graphics operations change both alike; only the AT display driver, which
+// paints text cells onto the plane, sets them apart (glyph colour as ink, background as paper).
+// This keeps the plane exact to the pixel without a font: a renderer with a font picks ink or
+// paper per pixel, a text view reads them at a cell's centre.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// The VGA graphics controller's functions, which the PC-98 side uses as plain replace.
+enum class RasterOp : uint8_t { Replace, And, Or, Xor };
+
+class GraphicsPlane {
+ public:
+  GraphicsPlane(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  uint8_t paper(int x, int y) const;  // 0 outside the plane
+  uint8_t ink(int x, int y) const;
+
+  void set_pixel(int x, int y, uint8_t colour);
+  // Fills the rectangle between two corner pixels, both included, in any corner order, clipped to
+  // the plane. plane_mask selects the colour bits that the operation touches (0x0F: all four).
+  void fill_box(int x1, int y1, int x2, int y2, uint8_t colour, RasterOp op, uint8_t plane_mask);
+  // Paints a text cell's rectangle: ink and paper set apart.
+  void paint_cell(int x, int y, int width, int height, uint8_t ink, uint8_t paper);
+  void clear(uint8_t colour);
+
+  uint64_t generation() const { return generation_; }
+
+ private:
+  size_t index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
+
+  int width_;
+  int height_;
+  std::vector<uint8_t> paper_;
+  std::vector<uint8_t> ink_;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// One emulated computer of either family, wired from its devices: the display, the keyboard, the
+// bus mouse (PC-98), the clock, DOS with its files and heap, and the trace of every service call.
+//
+// A host builds a Machine from options and an input source, makes it current, runs the program
+// (which reaches the machine through machine/ only), and shows `view()`. The program's run ends
+// by throwing ProgramExit (the DOS exit service) or InputExhausted (no more input).
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/civil_time.h"
+#include "platform/display.h"
+#include "platform/drive_map.h"
+#include "platform/input.h"
+
+namespace platform {
+
+struct MachineOptions {
+  Family family = Family::Pc98;
+  int rows = 25;                          // text rows the BIOS reports after the set-up, 20-31
+  std::optional<CivilTime> clock_start;   // without it the host's local time runs
+  bool clock_stands_still = false;        // with clock_start: only clock events move it
+  DriveMap drives;
+  std::string trace_path;                 // empty: no trace
+  std::optional<size_t> heap_limit;       // DOS memory for the program's allocations
+  std::optional<size_t> disk_free;        // bytes that writes may add before the disk is full
+};
+
+class Machine {
+ public:
+  Machine(const MachineOptions& options, InputSource& input);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Family family() const;
+  const MachineOptions& options() const;
+
+  // What the screen shows now.
+  DisplayView view() const;
+  // The clock as the machine would report it now.
+  CivilTime now() const;
+  // True while the program has an interrupt handler installed (the mouse's, between mouse_open
+  // and mouse_close): a host checks that none is left when the run ends.
+  bool interrupt_handler_installed() const;
+
+  // Takes one event from the input source and applies it. Throws InputExhausted when there is
+  // none. The keyboard services call this when no key is waiting.
+  void pump_input();
+
+  // The internals, for the service layer and tests.
+  struct Devices;
+  Devices& devices();
+  const Devices& devices() const;
+
+ private:
+  std::unique_ptr<Devices> devices_;
+};
+
+// The machine the program's machine/ layer talks to.
+Machine& current_machine();
+void set_current_machine(Machine* machine);
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// The PC-98's display: a text plane over a 640 x 400 graphics plane, the CRT state that the CRT
+// BIOS sets (cursor, user-defined characters) and the graphics state that the LIO sets (screen
+// mode, palette), plus the PC-98 console driver that turns INT 29h bytes into text cells.
+//
+// The text plane shows in front of the graphics: a text cell's glyph pixels show its text colour
+// and its other pixels show the graphics behind them; reverse video swaps the two.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/console_driver.h"
+#include "platform/graphics_plane.h"
+#include "platform/palette.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+struct Pc98Video {
+  explicit Pc98Video(int rows);
+
+  TextScreen text;
+  GraphicsPlane graphics{640, 400};
+  Palette palette = Palette::pc98_digital();
+
+  // CRT BIOS state.
+  bool cursor_visible = true;
+  bool cursor_blinks = true;
+  // User-defined characters by Shift_JIS code: 16 rows of 2 bytes, bit 7 of the first byte is the
+  // leftmost pixel.
+  std::map<uint16_t, std::array<uint8_t, 32>> user_characters;
+
+  // LIO state.
+  bool graphics_shown = false;  // GSCREEN with a display screen
+  int palette_mode = 0;         // GCOLOR1: 0 eight colours, 2 sixteen colours
+  int graphics_foreground = 7;
+  bool sixteen_colours = true;  // the machine has the 16-colour board
+
+  // Console state that the screen shows.
+  bool function_key_row_shown = true;  // ESC [>1h hides it, ESC [>1l shows it
+  bool lines_25_mode = true;           // ESC [>3l; a resident 30-line driver keeps its own rows
+};
+
+class Pc98Console final : public ConsoleDriver {
+ public:
+  explicit Pc98Console(Pc98Video& video);
+  void write(uint8_t byte) override;
+
+  int cursor_column() const;  // 0-based
+  int cursor_row() const;
+  const TextAttr& attribute() const;
+
+ private:
+  struct State;
+  Pc98Video& video_;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// The text plane of an emulated screen: columns x rows cells, each holding one character code and
+// its attribute. A two-column character fills two cells, Left and Right, both with the same code,
+// so a renderer can draw a cell without looking at its neighbours; writing over one half of such a
+// pair blanks the other half, as the hardware does.
+//
+// Coordinates are 0-based (column, row). The generation counter of each row grows on every change
+// to that row, so a host can redraw only what changed.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+enum class CellPart : uint8_t { Single, Left, Right };
+
+// What a cell's attribute means depends on the machine family:
+//  PC-98: colour is the text colour 0-7 in the PC-98 order (GRB bits: 1 blue, 2 red, 4 green);
+//         the flags are the hardware's own; the background is the graphics plane behind the cell.
+//  AT:    colour and background are the display driver's colour numbers 0-15 (foreground with the
+//         bold +8 already applied); the flags are unused.
+struct TextAttr {
+  uint8_t colour = 7;
+  uint8_t background = 0;
+  bool reverse = false;
+  bool underline = false;
+  bool blink = false;
+  bool secret = false;
+  bool operator==(const TextAttr&) const = default;
+};
+
+// code: a byte 0x00-0xFF for a single-byte character, or a two-byte Shift_JIS code (lead << 8 |
+// trail) for a two-column character.
+struct TextCell {
+  uint16_t code = 0x20;
+  CellPart part = CellPart::Single;
+  TextAttr attr;
+  bool operator==(const TextCell&) const = default;
+};
+
+class TextScreen {
+ public:
+  TextScreen(int columns, int rows);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  bool contains(int column, int row) const;
+
+  const TextCell& at(int column, int row) const;
+  // Writes a single-byte character. Out-of-range positions are ignored.
+  void put_single(int column, int row, uint8_t code, const TextAttr& attr);
+  // Writes a two-column character at column and column + 1 (clipped at the right edge).
+  void put_double(int column, int row, uint16_t code, const TextAttr& attr);
+
+  void clear(const TextAttr& attr);
+  void clear_row(int row, const TextAttr& attr);
+  void scroll_up(const TextAttr& fill);
+
+  uint64_t generation() const { return generation_; }
+  uint64_t row_generation(int row) const;
+
+ private:
+  void touch(int row);
+  void break_pair_at(int column, int row);
+  TextCell& cell(int column, int row);
+
+  int columns_;
+  int rows_;
+  std::vector<TextCell> cells_;
+  std::vector<uint64_t> row_generations_;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace platform

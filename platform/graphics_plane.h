@@ -6,6 +6,7 @@
 // This keeps the plane exact to the pixel without a font: a renderer with a font picks ink or
 // paper per pixel, a text view reads them at a cell's centre.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

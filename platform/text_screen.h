@@ -60,7 +60,7 @@ class TextScreen {
 
  private:
   void touch(int row);
-  void break_pair_at(int column, int row);
+  void break_pair_at(int column, int row, const TextAttr& attr);
   TextCell& cell(int column, int row);
 
   int columns_;

@@ -1,0 +1,147 @@
+// Builds the cell-by-cell view of either display. The colour a cell shows is read where a
+// renderer would find it: on the PC-98 the text colour in front of the graphics pixel at the
+// cell's centre; on the AT in mode 0x12 the ink and paper that the display driver painted there.
+//
+// The view's generation folds together everything it is made of, so it moves whenever the text,
+// the plane, the palette, the user-defined characters or the mouse cursor changed.
+#include "platform/display.h"
+
+#include <utility>
+
+#include "platform/at_video.h"
+#include "platform/pc98_video.h"
+
+namespace platform {
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+// FNV-1a over 64-bit words: cheap, and any change of a folded value changes the result.
+class Fold {
+ public:
+  Fold& add(uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      hash_ = (hash_ ^ ((value >> (8 * i)) & 0xFF)) * 0x100000001B3ULL;
+    }
+    return *this;
+  }
+  uint64_t value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+void fold_palette(Fold& fold, const Palette& palette) {
+  for (uint32_t rgb : palette.rgb) fold.add(rgb);
+}
+
+void fold_mouse(Fold& fold, const MouseCursorView& mouse) {
+  fold.add(mouse.visible).add(mouse.x).add(mouse.y).add(mouse.hot_x).add(mouse.hot_y);
+  fold.add(mouse.colour1).add(mouse.colour2);
+  for (uint16_t word : mouse.pattern) fold.add(word);
+}
+
+void fold_user_characters(Fold& fold, const std::map<uint16_t, std::array<uint8_t, 32>>& chars) {
+  fold.add(chars.size());
+  for (const auto& [code, pattern] : chars) {
+    fold.add(code);
+    for (uint8_t byte : pattern) fold.add(byte);
+  }
+}
+
+DisplayView empty_view(Family family, const TextScreen& text, const Palette& palette) {
+  DisplayView view;
+  view.family = family;
+  view.columns = text.columns();
+  view.rows = text.rows();
+  view.cells.reserve(static_cast<size_t>(view.columns) * view.rows);
+  view.palette = palette;
+  view.cell_height = kCellHeight;
+  return view;
+}
+
+int centre_x(int column) {
+  return kCellWidth * column + kCellWidth / 2;
+}
+int centre_y(int row) {
+  return kCellHeight * row + kCellHeight / 2;
+}
+
+// PC-98 text: glyph pixels in the text colour, the rest showing the graphics behind; reverse
+// video swaps the two, secret hides the glyph.
+DisplayCell pc98_cell(const TextCell& cell, uint8_t behind) {
+  DisplayCell shown{cell.code, cell.part, cell.attr.colour, behind, cell.attr.underline};
+  if (cell.attr.reverse) std::swap(shown.fg, shown.bg);
+  if (cell.attr.secret) shown.fg = shown.bg;
+  return shown;
+}
+
+// In text mode the VGA shows IBM attribute colours with its default palette; the view reports
+// each as the number of the shared order whose colour it shows (IBM 1, dim blue, is 9; IBM 9,
+// bright blue, is 1 ...), and its palette gives those numbers the text mode's own RGB.
+constexpr uint8_t kIbmToShared[16] = {0, 9, 12, 13, 10, 11, 14, 15, 8, 1, 4, 5, 2, 3, 6, 7};
+
+Palette text_mode_palette(const Palette& ibm) {
+  Palette shared;
+  for (int n = 0; n < 16; ++n) shared.rgb[kIbmToShared[n]] = ibm.rgb[n];
+  return shared;
+}
+
+DisplayCell at_cell(const TextCell& cell, const AtVideo& video, int column, int row) {
+  DisplayCell shown{cell.code, cell.part, cell.attr.colour, cell.attr.background, false};
+  const int x = centre_x(column);
+  const int y = centre_y(row);
+  if (!video.graphics_mode()) {
+    shown.fg = kIbmToShared[shown.fg & 15];
+    shown.bg = kIbmToShared[shown.bg & 15];
+  } else if (video.graphics.contains(x, y)) {
+    shown.fg = video.graphics.ink(x, y);
+    shown.bg = video.graphics.paper(x, y);
+  }
+  return shown;
+}
+
+}  // namespace
+
+DisplayView view_of(const Pc98Video& video, const MouseCursorView& mouse) {
+  DisplayView view = empty_view(Family::Pc98, video.text, video.palette);
+  for (int row = 0; row < view.rows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      const uint8_t behind =
+          video.graphics_shown ? video.graphics.paper(centre_x(column), centre_y(row)) : 0;
+      view.cells.push_back(pc98_cell(video.text.at(column, row), behind));
+    }
+  }
+  if (video.graphics_shown) view.plane = &video.graphics;
+  view.user_characters = &video.user_characters;
+  view.mouse = mouse;
+  Fold fold;
+  fold.add(video.text.generation()).add(video.graphics.generation()).add(video.graphics_shown);
+  fold_palette(fold, video.palette);
+  fold_mouse(fold, mouse);
+  fold_user_characters(fold, video.user_characters);
+  view.generation = fold.value();
+  return view;
+}
+
+DisplayView view_of(const AtVideo& video) {
+  DisplayView view = empty_view(Family::At, video.text, video.palette);
+  for (int row = 0; row < view.rows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      view.cells.push_back(at_cell(video.text.at(column, row), video, column, row));
+    }
+  }
+  if (video.graphics_mode()) {
+    view.plane = &video.graphics;
+  } else {
+    view.palette = text_mode_palette(video.palette);
+  }
+  Fold fold;
+  fold.add(video.text.generation()).add(video.graphics.generation()).add(video.mode);
+  fold_palette(fold, video.palette);
+  view.generation = fold.value();
+  return view;
+}
+
+}  // namespace platform

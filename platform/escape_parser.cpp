@@ -1,0 +1,142 @@
+// States: Ground (plain bytes), Lead (a Shift_JIS lead byte waits for its trail), Escape (after
+// ESC), CsiEntry / CsiParam (inside ESC [ ...), CsiIgnore (a sequence too long or malformed, eaten
+// up to its final byte). A byte that cannot continue the current state ends it and is then taken
+// afresh from Ground, so a cut character or a broken sequence never swallows what follows.
+#include "platform/escape_parser.h"
+
+#include <algorithm>
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr int kMaxSequenceLength = 64;
+constexpr int kMaxParamValue = 65535;
+
+constexpr bool is_control(uint8_t b) {
+  return b < 0x20 || b == 0x7F;
+}
+constexpr bool is_final(uint8_t b) {
+  return b >= 0x40 && b <= 0x7E;
+}
+constexpr bool is_marker(uint8_t b) {
+  return b >= 0x3C && b <= 0x3F;
+}
+constexpr bool is_digit(uint8_t b) {
+  return b >= '0' && b <= '9';
+}
+// Bytes that may stand inside a sequence before its final byte (parameters, intermediates).
+constexpr bool is_sequence_body(uint8_t b) {
+  return b >= 0x20 && b <= 0x3F;
+}
+
+EscapeToken simple(EscapeToken::Kind kind, uint16_t code) {
+  EscapeToken token;
+  token.kind = kind;
+  token.code = code;
+  return token;
+}
+
+void emit(EscapeTokens& out, const EscapeToken& token) {
+  out.items[out.count++] = token;
+}
+
+}  // namespace
+
+int EscapeToken::param(int index, int fallback) const {
+  if (index < 0 || index >= param_count || params[index] < 0) return fallback;
+  return params[index];
+}
+
+EscapeTokens EscapeParser::feed(uint8_t byte) {
+  EscapeTokens out;
+  take(byte, out);
+  return out;
+}
+
+void EscapeParser::take(uint8_t byte, EscapeTokens& out) {
+  switch (state_) {
+    case State::Ground:
+      take_ground(byte, out);
+      return;
+    case State::Lead:
+      state_ = State::Ground;
+      if (sjis_is_trail(byte)) {
+        emit(out, simple(EscapeToken::Kind::PrintDouble, static_cast<uint16_t>(lead_ << 8 | byte)));
+        return;
+      }
+      emit(out, simple(EscapeToken::Kind::Print, lead_));
+      take_ground(byte, out);
+      return;
+    case State::Escape:
+      if (byte == '[') {
+        state_ = State::CsiEntry;
+        csi_ = simple(EscapeToken::Kind::Csi, 0);
+        length_ = 0;
+      } else if (byte != kEsc) {
+        state_ = State::Ground;  // ESC and this byte are dropped together
+      }
+      return;
+    default:
+      take_csi(byte, out);
+  }
+}
+
+void EscapeParser::take_ground(uint8_t byte, EscapeTokens& out) {
+  if (byte == kEsc) {
+    state_ = State::Escape;
+  } else if (is_control(byte)) {
+    emit(out, simple(EscapeToken::Kind::Control, byte));
+  } else if (sjis_is_lead(byte)) {
+    state_ = State::Lead;
+    lead_ = byte;
+  } else {
+    emit(out, simple(EscapeToken::Kind::Print, byte));
+  }
+}
+
+void EscapeParser::take_csi(uint8_t byte, EscapeTokens& out) {
+  if (!is_sequence_body(byte) && !is_final(byte)) {
+    state_ = State::Ground;  // a control code or a high byte breaks the sequence off
+    take_ground(byte, out);
+    return;
+  }
+  if (is_final(byte)) {
+    const bool complete = state_ != State::CsiIgnore;
+    state_ = State::Ground;
+    csi_.final_byte = byte;
+    if (complete) emit(out, csi_);
+    return;
+  }
+  if (++length_ > kMaxSequenceLength) state_ = State::CsiIgnore;
+  if (state_ == State::CsiIgnore) return;
+  if (state_ == State::CsiEntry && is_marker(byte)) {
+    csi_.marker = byte;
+  } else if (is_digit(byte)) {
+    add_digit(byte - '0');
+  } else if (byte == ';') {
+    next_param();
+  } else {
+    state_ = State::CsiIgnore;  // intermediates, ':' or a misplaced marker: not ours to read
+  }
+  if (state_ == State::CsiEntry) state_ = State::CsiParam;
+}
+
+void EscapeParser::add_digit(int digit) {
+  if (csi_.param_count == 0) csi_.params[csi_.param_count++] = -1;
+  int& value = csi_.params[csi_.param_count - 1];
+  value = std::min(std::max(value, 0) * 10 + digit, kMaxParamValue);
+}
+
+void EscapeParser::next_param() {
+  if (csi_.param_count == 0) csi_.params[csi_.param_count++] = -1;
+  if (csi_.param_count == EscapeToken::kMaxParams) {
+    state_ = State::CsiIgnore;
+    return;
+  }
+  csi_.params[csi_.param_count++] = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Splits a console byte stream into what a console driver acts on: printable characters (one
+// byte, or a Shift_JIS pair for a two-column character), control codes, and control sequences
+// ESC [ [marker] params final (ECMA-48 5.4). It is fed one byte at a time and holds a cut pair or
+// an unfinished sequence between calls. Malformed and over-long sequences are dropped silently.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+struct EscapeToken {
+  enum class Kind : uint8_t { Print, PrintDouble, Control, Csi };
+  static constexpr int kMaxParams = 16;
+
+  Kind kind = Kind::Print;
+  uint16_t code = 0;                     // Print, Control: the byte; PrintDouble: lead << 8 | trail
+  uint8_t marker = 0;                    // Csi: private marker '<', '=', '>' or '?', else 0
+  uint8_t final_byte = 0;                // Csi
+  int param_count = 0;                   // Csi: parameters given, empty ones included
+  std::array<int, kMaxParams> params{};  // -1 for a parameter left empty
+
+  // The parameter at index, or fallback when it is absent or empty.
+  int param(int index, int fallback) const;
+};
+
+// One byte completes at most two tokens: a lead byte that the byte cannot trail, then the byte.
+struct EscapeTokens {
+  std::array<EscapeToken, 2> items;
+  int count = 0;
+  const EscapeToken* begin() const { return items.data(); }
+  const EscapeToken* end() const { return items.data() + count; }
+};
+
+class EscapeParser {
+ public:
+  EscapeTokens feed(uint8_t byte);
+
+ private:
+  enum class State : uint8_t { Ground, Lead, Escape, CsiEntry, CsiParam, CsiIgnore };
+
+  void take(uint8_t byte, EscapeTokens& out);
+  void take_ground(uint8_t byte, EscapeTokens& out);
+  void take_csi(uint8_t byte, EscapeTokens& out);
+  void add_digit(int digit);
+  void next_param();
+
+  State state_ = State::Ground;
+  uint8_t lead_ = 0;
+  int length_ = 0;  // bytes of the sequence after ESC [
+  EscapeToken csi_;
+};
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// Cells are stored row-major. Every mutator touches the rows it changes, which stamps them with
+// the next value of the screen-wide generation counter.
+#include "platform/text_screen.h"
+
+#include <cassert>
+#include <cstddef>
+
+namespace platform {
+
+TextScreen::TextScreen(int columns, int rows)
+    : columns_(columns),
+      rows_(rows),
+      cells_(static_cast<size_t>(columns) * rows),
+      row_generations_(rows, 1) {
+  assert(columns > 0 && rows > 0);
+}
+
+bool TextScreen::contains(int column, int row) const {
+  return column >= 0 && row >= 0 && column < columns_ && row < rows_;
+}
+
+const TextCell& TextScreen::at(int column, int row) const {
+  assert(contains(column, row));
+  return cells_[static_cast<size_t>(row) * columns_ + column];
+}
+
+TextCell& TextScreen::cell(int column, int row) {
+  assert(contains(column, row));
+  return cells_[static_cast<size_t>(row) * columns_ + column];
+}
+
+void TextScreen::touch(int row) {
+  row_generations_[row] = ++generation_;
+}
+
+// Overwriting one half of a two-column pair leaves the other half as a blank in the attribute
+// being written: half a glyph cannot be shown.
+void TextScreen::break_pair_at(int column, int row, const TextAttr& attr) {
+  const CellPart part = at(column, row).part;
+  const int partner = part == CellPart::Left ? column + 1 : column - 1;
+  if (part == CellPart::Single || !contains(partner, row)) return;
+  TextCell& other = cell(partner, row);
+  other = TextCell{0x20, CellPart::Single, attr};
+}
+
+void TextScreen::put_single(int column, int row, uint8_t code, const TextAttr& attr) {
+  if (!contains(column, row)) return;
+  break_pair_at(column, row, attr);
+  cell(column, row) = TextCell{code, CellPart::Single, attr};
+  touch(row);
+}
+
+void TextScreen::put_double(int column, int row, uint16_t code, const TextAttr& attr) {
+  if (!contains(column, row)) return;
+  break_pair_at(column, row, attr);
+  cell(column, row) = TextCell{code, CellPart::Left, attr};
+  if (contains(column + 1, row)) {
+    break_pair_at(column + 1, row, attr);
+    cell(column + 1, row) = TextCell{code, CellPart::Right, attr};
+  }
+  touch(row);
+}
+
+void TextScreen::clear(const TextAttr& attr) {
+  for (int row = 0; row < rows_; ++row) clear_row(row, attr);
+}
+
+void TextScreen::clear_row(int row, const TextAttr& attr) {
+  if (row < 0 || row >= rows_) return;
+  for (int column = 0; column < columns_; ++column)
+    cell(column, row) = TextCell{0x20, CellPart::Single, attr};
+  touch(row);
+}
+
+void TextScreen::scroll_up(const TextAttr& fill) {
+  cells_.erase(cells_.begin(), cells_.begin() + columns_);
+  cells_.resize(static_cast<size_t>(columns_) * rows_, TextCell{0x20, CellPart::Single, fill});
+  for (int row = 0; row < rows_; ++row) touch(row);
+}
+
+uint64_t TextScreen::row_generation(int row) const {
+  assert(row >= 0 && row < rows_);
+  return row_generations_[row];
+}
+
+}  // namespace platform

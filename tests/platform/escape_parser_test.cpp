@@ -1,0 +1,129 @@
+#include "platform/escape_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Kind = EscapeToken::Kind;
+
+std::vector<EscapeToken> parse(EscapeParser& parser, std::string_view bytes) {
+  std::vector<EscapeToken> tokens;
+  for (char c : bytes) {
+    for (const EscapeToken& t : parser.feed(static_cast<uint8_t>(c))) tokens.push_back(t);
+  }
+  return tokens;
+}
+
+std::vector<EscapeToken> parse(std::string_view bytes) {
+  EscapeParser parser;
+  return parse(parser, bytes);
+}
+
+// A compact picture of the tokens: P41 (print), D86B1 (double), C0A (control),
+// S>1;?h (sequence: marker, parameters with ? for empty, final byte).
+std::string describe(const std::vector<EscapeToken>& tokens) {
+  std::string out;
+  char buf[16];
+  for (const EscapeToken& t : tokens) {
+    if (!out.empty()) out += ' ';
+    switch (t.kind) {
+      case Kind::Print:
+        snprintf(buf, sizeof buf, "P%02X", t.code);
+        out += buf;
+        break;
+      case Kind::PrintDouble:
+        snprintf(buf, sizeof buf, "D%04X", t.code);
+        out += buf;
+        break;
+      case Kind::Control:
+        snprintf(buf, sizeof buf, "C%02X", t.code);
+        out += buf;
+        break;
+      case Kind::Csi:
+        out += 'S';
+        if (t.marker) out += static_cast<char>(t.marker);
+        for (int i = 0; i < t.param_count; ++i) {
+          if (i) out += ';';
+          out += t.params[i] < 0 ? "?" : std::to_string(t.params[i]);
+        }
+        out += static_cast<char>(t.final_byte);
+    }
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::string tokens;
+};
+
+class EscapeParserCases : public testing::TestWithParam<Case> {};
+
+TEST_P(EscapeParserCases, Tokens) {
+  EXPECT_EQ(describe(parse(GetParam().bytes)), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, EscapeParserCases,
+    testing::Values(
+        Case{"ascii_and_kana", "A \xb1\x80\xfd\xff", "P41 P20 PB1 P80 PFD PFF"},
+        Case{"line_piece_and_circled_number", "\x86\xb1\x87\x40", "D86B1 D8740"},
+        Case{"block_character", "\xeb\x9f", "DEB9F"},
+        Case{"lead_pairs_with_a_lead", "\x81\x81", "D8181"},
+        Case{"controls", "\r\n\b\t\x07\x7f", "C0D C0A C08 C09 C07 C7F"},
+        Case{"cursor_position", "\x1b[3;54H", "S3;54H"}, Case{"rendition", "\x1b[7;33m", "S7;33m"},
+        Case{"no_parameters", "\x1b[m\x1b[2J", "Sm S2J"},
+        Case{"empty_parameters", "\x1b[;5H\x1b[5;H", "S?;5H S5;?H"},
+        Case{"private_markers", "\x1b[>1h\x1b[>3l\x1b[=18h\x1b[?25l", "S>1h S>3l S=18h S?25l"},
+        Case{"cut_pair_before_escape", "\x88\x1b[0;33mA", "P88 S0;33m P41"},
+        Case{"ascii_letters_can_trail", "\x88\x41\x88\x7e", "D8841 D887E"},
+        Case{"cut_pair_before_control", "\x88\r\n", "P88 C0D C0A"},
+        Case{"cut_pair_before_blank", "\x88 \x88\x9f", "P88 P20 D889F"},
+        Case{"escape_without_bracket_drops_the_pair",
+             "\x1bXa\x1b"
+             "7b",
+             "P61 P62"},
+        Case{"escape_escape_restarts", "\x1b\x1b[2J", "S2J"},
+        Case{"control_breaks_a_sequence", "\x1b[3\nA", "C0A P41"},
+        Case{"high_byte_breaks_a_sequence", "\x1b[3\x86\xb1", "D86B1"},
+        Case{"escape_breaks_a_sequence", "\x1b[3;\x1b[1m", "S1m"},
+        Case{"intermediate_byte_drops_it", "\x1b[1 qZ", "P5A"},
+        Case{"misplaced_marker_drops_it", "\x1b[1>hZ", "P5A"},
+        Case{"large_number_saturates", "\x1b[99999999;7H", "S65535;7H"},
+        Case{"sixteen_parameters_fit", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16m",
+             "S1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16m"},
+        Case{"seventeen_parameters_are_dropped", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mZ",
+             "P5A"},
+        Case{"overlong_sequence_is_dropped", "\x1b[" + std::string(100, '1') + "HZ", "P5A"}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(EscapeParserTest, ParamFallsBackWhenAbsentOrEmpty) {
+  const std::vector<EscapeToken> tokens = parse("\x1b[;0;7m");
+  ASSERT_EQ(tokens.size(), 1u);
+  const EscapeToken& t = tokens[0];
+  EXPECT_EQ(t.param(0, 1), 1);
+  EXPECT_EQ(t.param(1, 1), 0);
+  EXPECT_EQ(t.param(2, 1), 7);
+  EXPECT_EQ(t.param(3, 9), 9);
+  EXPECT_EQ(t.param(-1, 9), 9);
+}
+
+TEST(EscapeParserTest, StateCarriesAcrossFeedsAndResetsAfterASequence) {
+  EscapeParser parser;
+  EXPECT_EQ(describe(parse(parser, "\x1b[1")), "");
+  EXPECT_EQ(describe(parse(parser, ";5")), "");
+  EXPECT_EQ(describe(parse(parser, "H\x86")), "S1;5H");
+  EXPECT_EQ(describe(parse(parser, "\xa3\x1b[m")), "D86A3 Sm");
+  // The next sequence starts with no marker or parameters left over.
+  EXPECT_EQ(describe(parse(parser, "\x1b[>1h\x1b[K")), "S>1h SK");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/sjis.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(SjisTest, KnownCodesConvertBothWays) {
+  struct Case {
+    uint16_t sjis, jis;
+  };
+  const Case cases[] = {
+      {0x8140, 0x2121},  // ideographic space: first code
+      {0x889F, 0x3021},  // first level-1 kanji
+      {0xEB9F, 0x7621},  // first user-defined character
+      {0x817E, 0x215F},  // last trail byte before the 0x7F gap
+      {0x8180, 0x2160},  // first trail byte after it
+      {0x819E, 0x217E},  // last cell of an odd row
+      {0x9FFC, 0x5E7E},  // last code of the first lead range
+      {0xE040, 0x5F21},  // first code of the second lead range
+      {0xEFFC, 0x7E7E},  // last JIS X 0208 code
+      {0x86B1, 0x2C33},  // a line-drawing piece
+      {0x8740, 0x2D21},  // circled digit one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.sjis);
+    EXPECT_EQ(sjis_to_jis(c.sjis), c.jis);
+    EXPECT_EQ(jis_to_sjis(c.jis), c.sjis);
+  }
+}
+
+TEST(SjisTest, EveryJisCodeRoundTripsThroughAValidPair) {
+  for (int row = 0x21; row <= 0x7E; ++row) {
+    for (int cell = 0x21; cell <= 0x7E; ++cell) {
+      const uint16_t jis = static_cast<uint16_t>(row << 8 | cell);
+      const uint16_t sjis = jis_to_sjis(jis);
+      ASSERT_TRUE(sjis_is_lead(sjis >> 8)) << std::hex << jis;
+      ASSERT_TRUE(sjis_is_trail(sjis & 0xFF)) << std::hex << jis;
+      ASSERT_EQ(sjis_to_jis(sjis), jis) << std::hex << jis;
+    }
+  }
+}
+
+TEST(SjisTest, CodesOutsideTheLayoutGiveZero) {
+  for (uint16_t sjis : {0x0041, 0x817F, 0x813F, 0x81FD, 0xA040, 0x8040, 0xF040, 0xFCFC}) {
+    EXPECT_EQ(sjis_to_jis(sjis), 0) << std::hex << sjis;
+  }
+  for (uint16_t jis : {0x0000, 0x2020, 0x217F, 0x7F21, 0x2100, 0xA1A1}) {
+    EXPECT_EQ(jis_to_sjis(jis), 0) << std::hex << jis;
+  }
+}
+
+}  // namespace
+}  // namespace platform

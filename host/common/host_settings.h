@@ -15,11 +15,15 @@ enum class AmbiguousWidth { Narrow, Wide, Ascii };
 struct HostSettings {
   platform::MachineOptions machine;
   HostKind host = HostKind::Headless;
-  bool host_given = false;        // KOYOMI_HOST was set
-  std::string input_script;       // KOYOMI_INPUT, with @PATH already read
-  std::string screen_path;        // KOYOMI_SCREEN
+  bool host_given = false;                            // KOYOMI_HOST was set
+  std::string input_script;                           // KOYOMI_INPUT, with @PATH already read
+  std::string screen_path;                            // KOYOMI_SCREEN
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;  // KOYOMI_AMBIGUOUS
 };
+
+// The exit codes of the stand-in itself, beside the program's own 0 and 1.
+constexpr int kExitBadSetting = 2;      // a setting is wrong: nothing ran, nothing was written
+constexpr int kExitInputExhausted = 3;  // the program asked for input that never came
 
 using Getenv = std::function<const char*(const char*)>;
 

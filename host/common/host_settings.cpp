@@ -1,0 +1,169 @@
+// Each setting has a reader that takes its value (never empty: an empty variable counts as unset)
+// and either stores it or says what is wrong with it; the first wrong one ends the reading, so
+// that a run with a bad setting builds nothing and writes nothing.
+#include "host/common/host_settings.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace host {
+namespace {
+
+using Problem = std::optional<std::string>;
+
+template <typename T>
+struct Choice {
+  std::string_view word;
+  T value;
+};
+
+constexpr Choice<platform::Family> kMachines[] = {{"pc98", platform::Family::Pc98},
+                                                  {"at", platform::Family::At}};
+constexpr Choice<HostKind> kHosts[] = {{"headless", HostKind::Headless},
+                                       {"terminal", HostKind::Terminal}};
+constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth::Narrow},
+                                                       {"wide", AmbiguousWidth::Wide},
+                                                       {"ascii", AmbiguousWidth::Ascii}};
+constexpr int kMinRows = 20;
+constexpr int kMaxRows = 31;
+
+template <typename T, size_t N>
+std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view value) {
+  for (const Choice<T>& choice : choices) {
+    if (choice.word == value) return choice.value;
+  }
+  return std::nullopt;
+}
+
+// Reads a whole file into `text`, or says why it cannot.
+Problem read_whole_file(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno);
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error != 0) return std::strerror(error);
+  return std::nullopt;
+}
+
+Problem read_machine(std::string_view value, HostSettings& settings) {
+  const auto family = choose(kMachines, value);
+  if (!family) return "must be pc98 or at: " + std::string(value);
+  settings.machine.family = *family;
+  return std::nullopt;
+}
+
+Problem read_rows(std::string_view value, HostSettings& settings) {
+  int rows = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rows);
+  const bool whole = error == std::errc{} && end == value.data() + value.size() && value[0] != '-';
+  if (!whole || rows < kMinRows || rows > kMaxRows) {
+    return "must be " + std::to_string(kMinRows) + " to " + std::to_string(kMaxRows) + ": " +
+           std::string(value);
+  }
+  settings.machine.rows = rows;
+  return std::nullopt;
+}
+
+Problem read_host(std::string_view value, HostSettings& settings) {
+  const auto kind = choose(kHosts, value);
+  if (!kind) return "must be headless or terminal: " + std::string(value);
+  settings.host = *kind;
+  settings.host_given = true;
+  return std::nullopt;
+}
+
+Problem read_clock(std::string_view value, HostSettings& settings) {
+  const auto time = platform::parse_civil_time(value);
+  if (!time) return "must be a date and time YYYY-MM-DDTHH:MM:SS: " + std::string(value);
+  settings.machine.clock_start = *time;
+  return std::nullopt;
+}
+
+// Inline, or "@PATH" for a file that holds the script.
+Problem read_input(std::string_view value, HostSettings& settings) {
+  if (value[0] != '@') {
+    settings.input_script = value;
+    return std::nullopt;
+  }
+  const std::string path(value.substr(1));
+  std::string text;
+  if (Problem why = read_whole_file(path, text)) return "cannot read " + path + ": " + *why;
+  settings.input_script = std::move(text);
+  return std::nullopt;
+}
+
+// The errno of creating or writing a file at `path`, or 0. Creates nothing: a later setting
+// may still be bad.
+int write_error(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const fs::path file(path);
+  const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (fs::is_directory(file, ignored)) return EISDIR;
+  if (fs::exists(file, ignored)) return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  if (!fs::exists(parent, ignored)) return ENOENT;
+  if (!fs::is_directory(parent, ignored)) return ENOTDIR;
+  return access(parent.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+Problem unwritable(const std::string& path) {
+  const int error = write_error(path);
+  if (error == 0) return std::nullopt;
+  return "cannot write " + path + ": " + std::strerror(error);
+}
+
+Problem read_screen(std::string_view value, HostSettings& settings) {
+  settings.screen_path = value;
+  return unwritable(settings.screen_path);
+}
+
+Problem read_trace(std::string_view value, HostSettings& settings) {
+  settings.machine.trace_path = value;
+  return unwritable(settings.machine.trace_path);
+}
+
+Problem read_ambiguous(std::string_view value, HostSettings& settings) {
+  const auto width = choose(kAmbiguousWidths, value);
+  if (!width) return "must be narrow, wide or ascii: " + std::string(value);
+  settings.ambiguous = *width;
+  return std::nullopt;
+}
+
+struct Setting {
+  const char* name;
+  Problem (*read)(std::string_view value, HostSettings& settings);
+};
+
+constexpr Setting kSettings[] = {
+    {"KOYOMI_MACHINE", read_machine}, {"KOYOMI_ROWS", read_rows},
+    {"KOYOMI_HOST", read_host},       {"KOYOMI_CLOCK", read_clock},
+    {"KOYOMI_INPUT", read_input},     {"KOYOMI_SCREEN", read_screen},
+    {"KOYOMI_TRACE", read_trace},     {"KOYOMI_AMBIGUOUS", read_ambiguous},
+};
+
+}  // namespace
+
+std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv) {
+  HostSettings settings;
+  for (const Setting& setting : kSettings) {
+    const char* value = getenv(setting.name);
+    if (value == nullptr || *value == '\0') continue;
+    if (Problem problem = setting.read(value, settings)) {
+      return std::string(setting.name) + " " + *problem;
+    }
+  }
+  settings.machine.drives = platform::DriveMap::from_environment(getenv);
+  return settings;
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#include "host/headless/headless_host.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+
+#include "host/common/screen_dump.h"
+#include "platform/machine.h"
+
+namespace host {
+namespace {
+
+void write_dump(const platform::DisplayView& view, const std::string& path,
+                std::ostream& messages) {
+  if (!write_screen_dump(view, path)) {
+    messages << "koyomi: cannot write the screen to " << path << ": " << std::strerror(errno)
+             << '\n';
+  }
+}
+
+}  // namespace
+
+ScriptInput::ScriptInput(std::vector<ScriptStep> steps, std::ostream& messages)
+    : steps_(std::move(steps)), messages_(messages) {}
+
+std::optional<platform::InputEvent> ScriptInput::next_event() {
+  for (; next_ < steps_.size(); ++next_) {
+    if (const auto* snap_step = std::get_if<Snap>(&steps_[next_])) {
+      snap(*snap_step);
+      continue;
+    }
+    return std::get<platform::InputEvent>(steps_[next_++]);
+  }
+  exhausted_ = true;
+  return std::nullopt;
+}
+
+void ScriptInput::snap(const Snap& snap) const {
+  assert(view_ && "a snap needs the machine's screen");
+  write_dump(view_(), snap.path, messages_);
+}
+
+int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
+                      std::ostream& messages) {
+  auto parsed = parse_script(settings.input_script);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    messages << "koyomi: " << *problem << '\n';
+    return kExitBadSetting;
+  }
+  ScriptInput input(std::move(std::get<std::vector<ScriptStep>>(parsed)), messages);
+  platform::MachineOptions options = settings.machine;
+  // A given start stands still, so that a script's screens do not depend on when it runs.
+  options.clock_stands_still = options.clock_start.has_value();
+  platform::Machine machine(options, input);
+  input.set_view_source([&machine] { return machine.view(); });
+
+  const int code = run_program(machine, program, kExitInputExhausted);
+  if (!input.exhausted() && machine.interrupt_handler_installed()) {
+    messages << "koyomi: the program ended with an interrupt handler installed\n";
+  }
+  if (!settings.screen_path.empty()) write_dump(machine.view(), settings.screen_path, messages);
+  return code;
+}
+
+}  // namespace host

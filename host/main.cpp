@@ -1,0 +1,92 @@
+// koyomi: the launcher on an emulated PC-98 or PC/AT, presented by a host that the environment
+// chooses. A lone --help or --version as the first argument is the only option; any other
+// command line is the launcher's own and is passed on whole.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "app/koyomi_main.h"
+#include "host/common/host_settings.h"
+#include "host/headless/headless_host.h"
+#ifdef KOYOMI_HAVE_TERMINAL
+#include "host/terminal/terminal_host.h"
+#endif
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: koyomi [CONFIG]\n"
+    "The menu launcher on an emulated PC-98 or PC/AT. CONFIG is the configuration file\n"
+    "(menu_at.cfg in the current directory when not given).\n"
+    "\n"
+    "Settings, from the environment:\n"
+    "  KOYOMI_MACHINE    pc98 (default) or at\n"
+    "  KOYOMI_ROWS       text rows of the emulated screen, 20 to 31 (default 25)\n"
+    "  KOYOMI_HOST       headless or terminal\n"
+    "  KOYOMI_CLOCK      YYYY-MM-DDTHH:MM:SS, where the emulated clock starts\n"
+    "  KOYOMI_INPUT      the headless input script, inline or @PATH\n"
+    "  KOYOMI_SCREEN     write the screen to this path when the run ends\n"
+    "  KOYOMI_TRACE      append a line for each platform call to this path\n"
+    "  KOYOMI_DRIVE_A .. KOYOMI_DRIVE_Z   host directory of each DOS drive (C: is / unless set)\n"
+    "  KOYOMI_AMBIGUOUS  narrow (default), wide or ascii: ambiguous-width characters on a "
+    "terminal\n"
+    "\n"
+    "Script tokens: esc enter up down left right f1..f10 space tab bs, a single character,\n"
+    "shift+KEY, ctrl+LETTER, mouse:X,Y,B, click:X,Y, tick:N, at:YYYY-MM-DDTHH:MM:SS, snap:PATH;\n"
+    "# starts a comment.\n"
+    "\n"
+    "Exit codes: 0 an entry was chosen (run menuwork.bat), 1 cancelled or a file could not be\n"
+    "read, 2 a bad setting, 3 the input script ran out.\n";
+
+// An option, when the first argument is one; false for a launcher's command line.
+bool handle_option(int argc, char** argv) {
+  if (argc < 2) return false;
+  const std::string_view first = argv[1];
+  if (first == "--help") {
+    std::cout << kUsage;
+    return true;
+  }
+  if (first == "--version") {
+    std::cout << "koyomi " KOYOMI_VERSION "\n";
+    return true;
+  }
+  return false;
+}
+
+// The host that presents the run. KOYOMI_HOST unset: headless.
+host::HostKind chosen_host(const host::HostSettings& settings) {
+  if (settings.host_given) return settings.host;
+  return host::HostKind::Headless;
+}
+
+int run_host(const host::HostSettings& settings, const host::ProgramEntry& program) {
+  if (chosen_host(settings) == host::HostKind::Terminal) {
+#ifdef KOYOMI_HAVE_TERMINAL
+    return host::run_terminal_host(settings, program);
+#else
+    std::cerr << "koyomi: KOYOMI_HOST terminal is not built into this koyomi\n";
+    return host::kExitBadSetting;
+#endif
+  }
+  return host::run_headless_host(settings, program, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (handle_option(argc, argv)) return EXIT_SUCCESS;
+  const auto settings =
+      host::read_host_settings([](const char* name) { return std::getenv(name); });
+  if (const auto* problem = std::get_if<std::string>(&settings)) {
+    std::cerr << "koyomi: " << *problem << '\n';
+    return host::kExitBadSetting;
+  }
+  const host::ProgramEntry program = [argc, argv] { koyomi_main(argc, argv); };
+  try {
+    return run_host(std::get<host::HostSettings>(settings), program);
+  } catch (const std::exception& failure) {  // the stand-in could not run the program
+    std::cerr << "koyomi: " << failure.what() << '\n';
+    return host::kExitBadSetting;
+  }
+}

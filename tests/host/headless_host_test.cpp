@@ -1,0 +1,141 @@
+#include "host/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "host/common/screen_dump.h"
+#include "platform/machine.h"
+#include "support/test_support.h"
+
+namespace host {
+namespace {
+
+using platform::InputEvent;
+
+InputEvent tick(long seconds) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::AdvanceClock;
+  event.seconds = seconds;
+  return event;
+}
+
+// A screen whose top-left cell shows `mark`.
+platform::DisplayView marked_view(char mark) {
+  platform::DisplayView view;
+  view.rows = 20;
+  view.cells.assign(80 * 20, platform::DisplayCell{});
+  view.cells[0].code = static_cast<uint8_t>(mark);
+  return view;
+}
+
+TEST(ScriptInputTest, GivesTheEventsInOrderAndWritesSnapsWhenItReachesThem) {
+  testing_support::ScratchDir dir;
+  std::ostringstream messages;
+  ScriptInput input({tick(1), Snap{dir.file("a.txt")}, Snap{dir.file("b.txt")}, tick(2)}, messages);
+  char mark = 'P';
+  input.set_view_source([&mark] { return marked_view(mark); });
+
+  ASSERT_EQ(input.next_event()->seconds, 1);
+  EXPECT_FALSE(dir.exists("a.txt")) << "a snap waits until the script reaches it";
+  mark = 'Q';
+  ASSERT_EQ(input.next_event()->seconds, 2);
+  EXPECT_EQ(dir.read("a.txt"), screen_dump(marked_view('Q')));
+  EXPECT_EQ(dir.read("b.txt"), screen_dump(marked_view('Q')));
+  EXPECT_FALSE(input.exhausted());
+  EXPECT_FALSE(input.next_event().has_value());
+  EXPECT_TRUE(input.exhausted());
+  EXPECT_FALSE(input.next_event().has_value());
+  EXPECT_EQ(messages.str(), "");
+}
+
+TEST(ScriptInputTest, ASnapThatCannotBeWrittenIsReportedAndTheScriptGoesOn) {
+  testing_support::ScratchDir dir;
+  std::ostringstream messages;
+  const std::string path = dir.file("missing/dir/snap.txt");
+  ScriptInput input({Snap{path}, tick(7)}, messages);
+  input.set_view_source([] { return marked_view('x'); });
+  ASSERT_EQ(input.next_event()->seconds, 7);
+  EXPECT_EQ(messages.str(),
+            "koyomi: cannot write the screen to " + path + ": No such file or directory\n");
+}
+
+// A headless run of a stand-in program, in a scratch directory.
+class HeadlessHostTest : public testing::Test {
+ protected:
+  HeadlessHostTest() {
+    settings_.screen_path = dir_.file("screen.txt");
+    settings_.machine.trace_path = dir_.file("trace.txt");
+    settings_.machine.clock_start = platform::CivilTime{1991, 5, 6, 10, 0, 0};
+  }
+  int run(const ProgramEntry& program) { return run_headless_host(settings_, program, messages_); }
+
+  testing_support::ScratchDir dir_;
+  HostSettings settings_;
+  std::ostringstream messages_;
+};
+
+// Polls until the input runs out, as a program waiting for a key does.
+void poll_forever() {
+  for (;;) platform::current_machine().pump_input();
+}
+
+TEST_F(HeadlessHostTest, ABadScriptRunsNothingAndWritesNothing) {
+  settings_.input_script = "down sideways enter";
+  bool ran = false;
+  EXPECT_EQ(run([&ran] { ran = true; }), kExitBadSetting);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(messages_.str(), "koyomi: KOYOMI_INPUT token does not parse: sideways\n");
+  EXPECT_FALSE(dir_.exists("screen.txt"));
+  EXPECT_FALSE(dir_.exists("trace.txt"));
+}
+
+TEST_F(HeadlessHostTest, AUsedUpScriptEndsTheRunWithItsCodeAndTheScreen) {
+  settings_.input_script = "down snap:" + dir_.file("snap.txt") + " tick:5";
+  EXPECT_EQ(run(poll_forever), kExitInputExhausted);
+  EXPECT_TRUE(dir_.exists("snap.txt"));
+  const std::string screen = dir_.read("screen.txt");
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 3 * 25 + 2);
+  EXPECT_EQ(messages_.str(), "");
+}
+
+TEST_F(HeadlessHostTest, TheProgramsExitCodeEndsTheRunAndTheScreenIsWritten) {
+  settings_.input_script = "tick:5";
+  EXPECT_EQ(run([] {
+              platform::Machine& machine = platform::current_machine();
+              EXPECT_TRUE(machine.options().clock_stands_still);
+              machine.pump_input();
+              EXPECT_EQ(machine.now(), (platform::CivilTime{1991, 5, 6, 10, 0, 5}));
+              throw platform::ProgramExit{1};
+            }),
+            1);
+  EXPECT_TRUE(dir_.exists("screen.txt"));
+  EXPECT_EQ(messages_.str(), "");
+}
+
+TEST_F(HeadlessHostTest, WithoutAStartTheHostsClockRuns) {
+  settings_.machine.clock_start.reset();
+  EXPECT_EQ(run([] {
+              EXPECT_FALSE(platform::current_machine().options().clock_stands_still);
+              throw platform::ProgramExit{0};
+            }),
+            0);
+}
+
+TEST(RunProgramTest, TheRunEndsWithTheExitCodeOrTheExhaustedCode) {
+  ScriptInput input({}, std::cerr);
+  platform::Machine machine({}, input);
+  EXPECT_EQ(run_program(
+                machine,
+                [&machine] {
+                  EXPECT_EQ(&platform::current_machine(), &machine);
+                  throw platform::ProgramExit{42};
+                },
+                3),
+            42);
+  EXPECT_EQ(run_program(machine, poll_forever, 9), 9);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,132 @@
+#include "calendar_run.h"
+
+#include <sstream>
+
+namespace calendar_e2e {
+
+namespace {
+
+bool is_wide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+// Length in bytes of the UTF-8 sequence at `lead`, and its code point.
+size_t decode(const std::string& s, size_t at, char32_t& code) {
+  unsigned char lead = static_cast<unsigned char>(s[at]);
+  size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  code = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length && at + i < s.size(); ++i) code = code << 6 | (s[at + i] & 0x3F);
+  return length;
+}
+
+int hex_digit(char c) {
+  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+std::string unescape(const std::string& quoted) {
+  std::string bytes;
+  for (size_t i = 0; i < quoted.size(); ++i) {
+    char c = quoted[i];
+    if (c != '\\') {
+      bytes += c;
+      continue;
+    }
+    c = quoted[++i];
+    if (c == 'x') {
+      bytes += static_cast<char>(hex_digit(quoted[i + 1]) * 16 + hex_digit(quoted[i + 2]));
+      i += 2;
+    } else {
+      bytes += c == 'e' ? '\x1b' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string Dump::columns(int column, int row, int width) const {
+  const std::string& line = text.at(row - 1);
+  std::string out;
+  int at_column = 1;
+  for (size_t i = 0; i < line.size() && at_column < column + width;) {
+    char32_t code;
+    size_t length = decode(line, i, code);
+    if (at_column >= column) out += line.substr(i, length);
+    at_column += is_wide(code) ? 2 : 1;
+    i += length;
+  }
+  return out;
+}
+
+std::string Dump::fg_of(int column, int row, int width) const {
+  return fg.at(row - 1).substr(column - 1, width);
+}
+
+std::string Dump::bg_of(int column, int row, int width) const {
+  return bg.at(row - 1).substr(column - 1, width);
+}
+
+Dump read_dump(const std::string& path) {
+  std::istringstream lines(testing_support::read_file(path));
+  Dump dump;
+  std::vector<std::string>* part = &dump.text;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line == "fg" && part == &dump.text) {
+      part = &dump.fg;
+    } else if (line == "bg" && part == &dump.fg) {
+      part = &dump.bg;
+    } else {
+      part->push_back(line);
+    }
+  }
+  return dump;
+}
+
+CalendarScratch::CalendarScratch() {
+  dir_.write("menu_at.cfg", "Koyomi\r\nC:\r\n" + dir_.path() + "\r\necho done\r\n" +
+                                dir_.file("menu.def") + "\r\n");
+  dir_.write("menu.def", "#01\r\n Editor\r\nedit\r\n");
+}
+
+CalendarRun CalendarScratch::run(const std::string& machine, const std::string& clock,
+                                 const std::string& script) const {
+  dir_.write("trace.txt", "");  // the machine appends to it
+  CalendarRun run;
+  run.result = testing_support::run_koyomi({},
+                                           {{"KOYOMI_MACHINE", machine},
+                                            {"KOYOMI_CLOCK", clock},
+                                            {"KOYOMI_INPUT", script},
+                                            {"KOYOMI_TRACE", dir_.file("trace.txt")}},
+                                           dir_.path());
+  run.trace = dir_.read("trace.txt");
+  return run;
+}
+
+std::vector<AroundCall> console_around(const std::string& trace, const std::string& call_prefix) {
+  std::istringstream lines(trace);
+  std::vector<AroundCall> calls;
+  std::string line, last_run;
+  bool collecting = false;
+  const std::string console = "int29 \"";
+  while (std::getline(lines, line)) {
+    bool is_console = line.rfind(console, 0) == 0;
+    std::string bytes =
+        is_console ? unescape(line.substr(console.size(), line.size() - console.size() - 1)) : "";
+    if (line.rfind(call_prefix, 0) == 0) {
+      calls.push_back({last_run, ""});
+      collecting = true;
+    } else if (collecting && is_console) {
+      calls.back().after += bytes;
+    } else {
+      collecting = false;
+    }
+    last_run = bytes;
+  }
+  return calls;
+}
+
+}  // namespace calendar_e2e

@@ -23,6 +23,8 @@ struct DriveMap {
 // separate components (a 0x5C that trails a Shift_JIS lead byte does not), empty components
 // collapse, and a component whose exact case is not there is found case-insensitively (ASCII
 // letters only). With for_create, the last component need not exist.
+// Nothing, too, when a directory on the way is missing, when the file is missing (unless
+// for_create) and when the path names a directory: a directory is never opened as a file.
 std::optional<std::string> resolve_dos_path(std::string_view dos_path, const DriveMap& drives,
                                             bool for_create);
 

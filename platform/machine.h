@@ -30,6 +30,7 @@ struct MachineOptions {
 
 class Machine {
  public:
+  // Throws std::runtime_error when the trace file cannot be opened.
   Machine(const MachineOptions& options, InputSource& input);
   ~Machine();
   Machine(const Machine&) = delete;

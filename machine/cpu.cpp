@@ -1,0 +1,14 @@
+#include "machine/cpu.h"
+
+#include "platform/cpu_services.h"
+
+void disable_interrupts() {
+  platform::cpu::disable_interrupts(platform::current_machine());
+}
+void enable_interrupts() {
+  platform::cpu::enable_interrupts(platform::current_machine());
+}
+
+uint8_t peek_byte(uint16_t segment, uint16_t offset) {
+  return platform::cpu::peek_byte(platform::current_machine(), segment, offset);
+}

@@ -1,0 +1,87 @@
+// The library's bus-mouse service: between mouse_open and mouse_close its interrupt handler
+// keeps mouse_x, mouse_y and mouse_buttons and moves the graphics cursor with the mouse.
+#include "machine/masters.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/machine_devices.h"
+#include "platform/trace.h"
+
+int16_t mouse_x = 0;
+int16_t mouse_y = 0;
+int16_t mouse_buttons = 0;
+
+namespace {
+
+using platform::trace_numbers;
+
+// The library's default mouse cursor, an arrow with its hot spot at the tip.
+constexpr std::array<uint16_t, 32> default_cursor = {
+    0xC000, 0xA000, 0x9000, 0x8800, 0x8400, 0x8200, 0x8100, 0x8080,  //
+    0x8040, 0x87E0, 0x9200, 0xA900, 0xC900, 0x0480, 0x0480, 0x0300,  //
+    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,  //
+    0x7F80, 0x7800, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000,
+};
+
+platform::BusMouse* bus_mouse() {
+  auto& mouse = platform::current_machine().devices().mouse;
+  return mouse ? &*mouse : nullptr;
+}
+platform::Trace& trace() {
+  return platform::current_machine().devices().trace;
+}
+
+// The library's mouse interrupt: keeps the three values and moves the cursor with the mouse.
+void mouse_interrupt(platform::BusMouse& mouse, const platform::MouseReport& report) {
+  mouse_x = static_cast<int16_t>(report.x);
+  mouse_y = static_cast<int16_t>(report.y);
+  mouse_buttons = static_cast<int16_t>(report.buttons);
+  mouse.cursor.x = report.x;
+  mouse.cursor.y = report.y;
+}
+
+}  // namespace
+
+void mouse_open(int colour1, int colour2) {
+  if (platform::BusMouse* mouse = bus_mouse()) {
+    mouse_x = 320;
+    mouse_y = 200;
+    mouse_buttons = 0;
+    mouse->place(mouse_x, mouse_y);
+    platform::MouseCursorView& cursor = mouse->cursor;
+    cursor = platform::MouseCursorView{};
+    cursor.x = mouse_x;
+    cursor.y = mouse_y;
+    cursor.colour1 = static_cast<uint8_t>(colour1);
+    cursor.colour2 = static_cast<uint8_t>(colour2);
+    cursor.pattern = default_cursor;
+    mouse->install_handler([mouse](const platform::MouseReport& r) { mouse_interrupt(*mouse, r); });
+  }
+  trace().call("mouse_open", trace_numbers({colour1, colour2}));
+}
+
+void mouse_show() {
+  if (platform::BusMouse* mouse = bus_mouse()) mouse->cursor.visible = true;
+  trace().call("mouse_show", "");
+}
+
+void mouse_close() {
+  if (platform::BusMouse* mouse = bus_mouse()) {
+    mouse->cursor.visible = false;
+    mouse->remove_handler();
+  }
+  trace().call("mouse_close", "");
+}
+
+void mouse_shape(int hot_x, int hot_y, int colour1, int colour2, const uint16_t* pattern) {
+  if (platform::BusMouse* mouse = bus_mouse()) {
+    mouse->cursor.hot_x = hot_x;
+    mouse->cursor.hot_y = hot_y;
+    mouse->cursor.colour1 = static_cast<uint8_t>(colour1);
+    mouse->cursor.colour2 = static_cast<uint8_t>(colour2);
+    std::copy(pattern, pattern + 32, mouse->cursor.pattern.begin());
+  }
+  trace().call("mouse_shape", trace_numbers({hot_x, hot_y, colour1, colour2}));
+}

@@ -1,0 +1,64 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+constexpr int64_t floor_div(int64_t a, int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+int64_t host_steady_milliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t host_local_milliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const CivilTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour,        local.tm_min,     local.tm_sec};
+  return seconds_from_civil(t) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+Clock::Sources Clock::host_sources() {
+  return {host_steady_milliseconds, host_local_milliseconds};
+}
+
+Clock::Clock(std::optional<CivilTime> start, bool stands_still, Sources sources)
+    : sources_(std::move(sources)), stands_still_(stands_still) {
+  if (start) set(*start);
+}
+
+ClockReading Clock::read() const {
+  const int64_t ms = milliseconds();
+  const int64_t seconds = floor_div(ms, 1000);
+  return {civil_from_seconds(seconds), static_cast<int>((ms - seconds * 1000) / 10)};
+}
+
+void Clock::advance(int64_t seconds) {
+  if (base_) {
+    *base_ += seconds * 1000;
+  } else {
+    offset_ += seconds * 1000;
+  }
+}
+
+void Clock::set(const CivilTime& t) {
+  base_ = seconds_from_civil(t) * 1000;
+  base_steady_ = sources_.steady_milliseconds();
+}
+
+int64_t Clock::milliseconds() const {
+  if (!base_) return sources_.local_milliseconds() + offset_;
+  if (stands_still_) return *base_;
+  return *base_ + sources_.steady_milliseconds() - base_steady_;
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#include "platform/dos_services.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/drive_map.h"
+#include "platform/machine_devices.h"
+
+namespace platform::dos {
+namespace {
+
+const char* ok_or_fail(bool ok) {
+  return ok ? "ok" : "fail";
+}
+
+DosTextFile* file_of(Machine& machine, int handle) {
+  auto& files = machine.devices().files;
+  const bool valid = handle >= 0 && handle < static_cast<int>(files.size()) && files[handle];
+  assert(valid);
+  return valid ? files[handle].get() : nullptr;
+}
+
+// The character code of a waiting key taken from the machine's keyboard, if one waits.
+std::optional<int> take_character(Machine::Devices& d) {
+  if (d.pc98_keyboard && d.pc98_keyboard->buffer().key_waiting()) {
+    return d.pc98_keyboard->buffer().take() & 0xFF;
+  }
+  if (d.at_keyboard && d.at_keyboard->buffer().key_waiting()) {
+    const int character = d.at_keyboard->buffer().take() & 0xFF;
+    return character == 0xE0 ? 0 : character;  // the cursor block's keys have no character
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, const char* path,
+                                       std::string_view mode) {
+  const bool reading = mode == "r" || mode == "rt";
+  const bool writing = mode == "w" || mode == "wt";
+  if (!reading && !writing) return nullptr;
+  std::optional<std::string> host_path = resolve_dos_path(path, d.options.drives, writing);
+  if (!host_path) return nullptr;
+  return reading ? DosTextFile::open_for_reading(*host_path)
+                 : DosTextFile::create(*host_path, d.disk);
+}
+
+int free_handle(const Machine::Devices& d) {
+  for (size_t i = 0; i < d.files.size(); ++i) {
+    if (!d.files[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string date_text(const ClockReading& r) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d,%d", r.time.year, r.time.month, r.time.day,
+                dos_weekday(r.time));
+  return text;
+}
+
+std::string time_text(const ClockReading& r) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", r.time.hour, r.time.minute, r.time.second,
+                r.hundredths);
+  return text;
+}
+
+}  // namespace
+
+void fast_putc(Machine& machine, uint8_t byte) {
+  Machine::Devices& d = machine.devices();
+  d.trace.console_byte(byte);
+  d.console->write(byte);
+}
+
+ClockReading get_date(Machine& machine) {
+  const ClockReading reading = machine.devices().clock.read();
+  machine.devices().trace.call("dos_get_date", "", date_text(reading));
+  return reading;
+}
+
+ClockReading get_time(Machine& machine) {
+  const ClockReading reading = machine.devices().clock.read();
+  machine.devices().trace.call("dos_get_time", "", time_text(reading));
+  return reading;
+}
+
+int key_wait(Machine& machine) {
+  Machine::Devices& d = machine.devices();
+  std::optional<int> character;
+  while (!(character = take_character(d))) machine.pump_input();
+  d.trace.call("dos_key_wait", "", trace_hex(static_cast<unsigned>(*character), 2));
+  return *character;
+}
+
+void exit(Machine& machine, int code) {
+  Machine::Devices& d = machine.devices();
+  for (auto& file : d.files) {
+    if (file) file->close();
+    file.reset();
+  }
+  d.trace.call("dos_exit", std::to_string(code));
+  throw ProgramExit{code};
+}
+
+void* allocate(Machine& machine, size_t size) {
+  void* block = machine.devices().heap.allocate(size);
+  machine.devices().trace.call("dos_alloc", std::to_string(size), block ? "ok" : "null");
+  return block;
+}
+
+int open(Machine& machine, const char* path, const char* mode) {
+  Machine::Devices& d = machine.devices();
+  int handle = free_handle(d);
+  if (handle >= 0) {
+    d.files[handle] = open_file(d, path, mode);
+    if (!d.files[handle]) handle = -1;
+  }
+  d.trace.call("dos_open", trace_quoted(path) + "," + trace_quoted(mode), ok_or_fail(handle >= 0));
+  return handle;
+}
+
+bool gets(Machine& machine, int handle, char* buffer, int size) {
+  DosTextFile* file = file_of(machine, handle);
+  const bool got = file != nullptr && file->gets(buffer, size);
+  machine.devices().trace.call("dos_gets", std::to_string(size),
+                               got ? trace_quoted(buffer) : "eof");
+  return got;
+}
+
+bool write(Machine& machine, int handle, std::string_view bytes) {
+  DosTextFile* file = file_of(machine, handle);
+  const bool ok = file != nullptr && file->write(bytes.data(), bytes.size());
+  machine.devices().trace.call("dos_write", trace_quoted(bytes), ok_or_fail(ok));
+  return ok;
+}
+
+bool puts(Machine& machine, int handle, const char* text) {
+  DosTextFile* file = file_of(machine, handle);
+  const bool ok = file != nullptr && file->write(text, std::strlen(text));
+  machine.devices().trace.call("dos_puts", trace_quoted(text), ok_or_fail(ok));
+  return ok;
+}
+
+bool close(Machine& machine, int handle) {
+  DosTextFile* file = file_of(machine, handle);
+  const bool ok = file != nullptr && file->close();
+  if (file != nullptr) machine.devices().files[handle].reset();
+  machine.devices().trace.call("dos_close", "", ok_or_fail(ok));
+  return ok;
+}
+
+bool remove(Machine& machine, const char* path) {
+  std::optional<std::string> host_path =
+      resolve_dos_path(path, machine.devices().options.drives, false);
+  const bool ok = host_path && std::remove(host_path->c_str()) == 0;
+  machine.devices().trace.call("dos_remove", trace_quoted(path), ok_or_fail(ok));
+  return ok;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,159 @@
+// A DOS path is split into a root (a mapped drive, the host's root or the current directory) and
+// its components; each component is then found in the host directory reached so far, first in
+// its exact spelling and otherwise by a case-insensitive match, as DOS's file names have no case.
+#include "platform/drive_map.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
+bool is_ascii_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when a two-byte Shift_JIS character starts at text[i]: its trail byte is never a
+// separator nor folded.
+bool double_byte_at(std::string_view text, size_t i) {
+  return i + 1 < text.size() && sjis_is_lead(static_cast<uint8_t>(text[i])) &&
+         sjis_is_trail(static_cast<uint8_t>(text[i + 1]));
+}
+
+std::vector<std::string> split_components(std::string_view path) {
+  std::vector<std::string> components(1);
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (double_byte_at(path, i)) {
+      components.back().append(path.substr(i, 2));
+      ++i;
+    } else if (is_separator(path[i])) {
+      components.emplace_back();
+    } else {
+      components.back().push_back(path[i]);
+    }
+  }
+  std::erase(components, std::string());
+  return components;
+}
+
+// "." stays where it is and ".." goes up, never above the root.
+std::vector<std::string> without_dot_components(const std::vector<std::string>& components) {
+  std::vector<std::string> names;
+  for (const std::string& name : components) {
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (name != ".") {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (double_byte_at(a, i)) {
+      if (a.substr(i, 2) != b.substr(i, 2)) return false;
+      ++i;
+    } else if (ascii_lower(a[i]) != ascii_lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool names_directory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool names_entry(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// The entry of `directory` that `name` names, of the wanted kind: the exact spelling when it is
+// there, else the first case-insensitive match in byte order.
+std::optional<std::string> find_entry(const fs::path& directory, const std::string& name,
+                                      bool want_directory) {
+  const auto fits = [&](const fs::path& p) {
+    return names_entry(p) && names_directory(p) == want_directory;
+  };
+  if (fits(directory / name)) return name;
+  std::vector<std::string> matches;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (same_name_ignoring_case(entry, name) && fits(it->path())) matches.push_back(entry);
+  }
+  if (matches.empty()) return std::nullopt;
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+struct RootedPath {
+  std::string root;
+  std::string_view rest;
+};
+
+std::optional<RootedPath> split_root(std::string_view dos_path, const DriveMap& drives) {
+  if (dos_path.size() >= 2 && dos_path[1] == ':' && is_ascii_letter(dos_path[0])) {
+    std::optional<std::string> root = drives.root_of(dos_path[0]);
+    if (!root) return std::nullopt;
+    return RootedPath{*root, dos_path.substr(2)};
+  }
+  if (!dos_path.empty() && dos_path[0] == '\\') return RootedPath{*drives.root_of('C'), dos_path};
+  if (!dos_path.empty() && dos_path[0] == '/') return RootedPath{"/", dos_path};
+  std::error_code ec;
+  return RootedPath{fs::current_path(ec).string(), dos_path};
+}
+
+}  // namespace
+
+DriveMap DriveMap::from_environment(const std::function<const char*(const char*)>& getenv) {
+  DriveMap map;
+  std::string name = "KOYOMI_DRIVE_?";
+  for (int i = 0; i < 26; ++i) {
+    name.back() = static_cast<char>('A' + i);
+    const char* value = getenv(name.c_str());
+    if (value != nullptr && *value != '\0') map.roots[i] = value;
+  }
+  return map;
+}
+
+std::optional<std::string> DriveMap::root_of(char drive_letter) const {
+  if (!is_ascii_letter(drive_letter)) return std::nullopt;
+  const int index = ascii_lower(drive_letter) - 'a';
+  if (roots[index]) return roots[index];
+  if (index == 'c' - 'a') return std::string("/");
+  return std::nullopt;
+}
+
+std::optional<std::string> resolve_dos_path(std::string_view dos_path, const DriveMap& drives,
+                                            bool for_create) {
+  std::optional<RootedPath> rooted = split_root(dos_path, drives);
+  if (!rooted) return std::nullopt;
+  const std::vector<std::string> names = without_dot_components(split_components(rooted->rest));
+  fs::path path = rooted->root;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    std::optional<std::string> entry = find_entry(path, names[i], !last);
+    if (!entry && last && for_create && !names_entry(path / names[i])) entry = names[i];
+    if (!entry) return std::nullopt;
+    path /= *entry;
+  }
+  if (names_directory(path)) return std::nullopt;
+  return path.string();
+}
+
+}  // namespace platform

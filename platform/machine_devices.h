@@ -1,0 +1,51 @@
+// The devices of one emulated machine, for the service layer and tests. A PC-98 has its video
+// with the PC-98 console, the PC-98 keyboard and the bus mouse; an AT has its video with the
+// DOS/V display driver and the AT keyboard. Both have the clock, the DOS heap and disk, and the
+// trace. `console` is the driver INT 29h writes to.
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "platform/at_keyboard.h"
+#include "platform/at_video.h"
+#include "platform/bus_mouse.h"
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/dos_heap.h"
+#include "platform/dos_services.h"
+#include "platform/machine.h"
+#include "platform/pc98_keyboard.h"
+#include "platform/pc98_video.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+struct Machine::Devices {
+  Devices(const MachineOptions& options, InputSource& input);
+
+  MachineOptions options;
+  InputSource& input;
+  Trace trace;
+  Clock clock;
+  DosHeap heap;
+  DiskSpace disk;
+  std::array<std::unique_ptr<DosTextFile>, dos::max_open_files> files;
+
+  // PC-98.
+  std::optional<Pc98Video> pc98_video;
+  std::optional<Pc98Console> pc98_console;
+  std::optional<Pc98Keyboard> pc98_keyboard;
+  std::optional<BusMouse> mouse;
+  void* lio_work_area = nullptr;  // from the DOS heap between lio_start and lio_end
+
+  // AT.
+  std::optional<AtVideo> at_video;
+  std::optional<DosvDisplay> dosv_display;
+  std::optional<AtKeyboard> at_keyboard;
+
+  ConsoleDriver* console = nullptr;
+  bool interrupts_enabled = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// One contender running in its own pseudo-terminal. The session owns the master side and a
+// pidfd for the child; an event loop (session_loop.h) calls read_output() and reap() when they
+// are ready, and the session keeps the byte count and timestamps that the measures need.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+struct LaunchSpec {
+  std::vector<std::string> argv;  // argv[0] is looked up in PATH
+  std::vector<std::string> env;   // the child's whole environment, NAME=value
+  std::string cwd;                // empty: the benchmark's own
+  unsigned short rows = 25;
+  unsigned short columns = 80;
+};
+
+class PtySession {
+ public:
+  // Forks the child on a new pseudo-terminal; nullptr (and `error`) when that fails.
+  static std::unique_ptr<PtySession> start(const LaunchSpec& spec, std::string& error);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  int master_fd() const { return output_open_ ? master_ : -1; }
+  int exit_fd() const { return exited_ ? -1 : pidfd_; }
+  pid_t pid() const { return pid_; }
+
+  void read_output(Clock::time_point now);  // drains what the child wrote
+  void reap(Clock::time_point now);         // collects the exit status once the child ended
+  bool send(std::string_view bytes);
+  void kill_now();  // SIGKILL and reap, for a child that would not end
+
+  Clock::time_point started() const { return started_; }
+  bool has_output() const { return bytes_ > 0; }
+  Clock::time_point last_byte() const { return last_byte_; }
+  std::uint64_t bytes() const { return bytes_; }
+  bool exited() const { return exited_; }
+  Clock::time_point exited_at() const { return exited_at_; }
+  int exit_status() const { return status_; }  // as waitpid() reports it
+
+ private:
+  PtySession() = default;
+
+  int master_ = -1;
+  int pidfd_ = -1;
+  pid_t pid_ = -1;
+  bool output_open_ = true;
+  bool exited_ = false;
+  int status_ = 0;
+  std::uint64_t bytes_ = 0;
+  Clock::time_point started_{};
+  Clock::time_point last_byte_{};
+  Clock::time_point exited_at_{};
+};
+
+}  // namespace bench

@@ -1,6 +1,8 @@
 // koyomi: the launcher on an emulated PC-98 or PC/AT, presented by a host that the environment
 // chooses. A lone --help or --version as the first argument is the only option; any other
 // command line is the launcher's own and is passed on whole.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -54,9 +56,13 @@ bool handle_option(int argc, char** argv) {
   return false;
 }
 
-// The host that presents the run. KOYOMI_HOST unset: headless.
+// The host that presents the run. KOYOMI_HOST unset: the terminal when standard input and
+// output are one (and it is built in), else headless.
 host::HostKind chosen_host(const host::HostSettings& settings) {
   if (settings.host_given) return settings.host;
+#ifdef KOYOMI_HAVE_TERMINAL
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return host::HostKind::Terminal;
+#endif
   return host::HostKind::Headless;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dos_services.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -39,9 +40,20 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, const char* path,
   const bool writing = mode == "w" || mode == "wt";
   if (!reading && !writing) return nullptr;
   std::optional<std::string> host_path = resolve_dos_path(path, d.options.drives, writing);
-  if (!host_path) return nullptr;
-  return reading ? DosTextFile::open_for_reading(*host_path)
-                 : DosTextFile::create(*host_path, d.disk);
+  if (!host_path) {
+    d.failed_open = Machine::Devices::FailedOpen{path, "", ENOENT};
+    return nullptr;
+  }
+  errno = 0;
+  std::unique_ptr<DosTextFile> file =
+      reading ? DosTextFile::open_for_reading(*host_path) : DosTextFile::create(*host_path, d.disk);
+  if (file) {
+    d.failed_open.reset();
+  } else {
+    // The file services leave errno alone for a directory.
+    d.failed_open = Machine::Devices::FailedOpen{path, *host_path, errno != 0 ? errno : EISDIR};
+  }
+  return file;
 }
 
 int free_handle(const Machine::Devices& d) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/at_keyboard.h"
 #include "platform/at_video.h"
@@ -46,6 +47,15 @@ struct Machine::Devices {
 
   ConsoleDriver* console = nullptr;
   bool interrupts_enabled = true;
+
+  // Why the latest file open failed, for a host that names the file after a failed read; none
+  // once an open succeeds.
+  struct FailedOpen {
+    std::string dos_path;
+    std::string host_path;  // empty when the path resolved to none (missing, or no drive)
+    int error = 0;          // errno
+  };
+  std::optional<FailedOpen> failed_open;
 };
 
 }  // namespace platform

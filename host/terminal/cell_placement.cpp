@@ -1,0 +1,155 @@
+#include "host/terminal/cell_placement.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "host/common/east_asian_width.h"
+
+namespace host::terminal {
+namespace {
+
+using Width = Glyph::Width;
+
+constexpr char32_t replacement = U'\uFFFD';
+constexpr char32_t first_circled_number = U'①';
+constexpr char32_t last_circled_number = U'⑳';
+
+struct StandIn {
+  char32_t character;
+  char ascii;
+};
+
+// Look-alikes of the ambiguous-width characters a menu screen shows; box pieces are done apart.
+constexpr StandIn stand_ins[] = {
+    {U'░', '.'}, {U'▒', ':'}, {U'▓', '#'}, {U'█', '#'},  {U'○', 'o'},  {U'●', '*'}, {U'◎', 'O'},
+    {U'□', '#'}, {U'■', '#'}, {U'△', '^'}, {U'▲', '^'},  {U'▽', 'v'},  {U'▼', 'v'}, {U'◇', '*'},
+    {U'◆', '*'}, {U'★', '*'}, {U'☆', '*'}, {U'→', '>'},  {U'←', '<'},  {U'↑', '^'}, {U'↓', 'v'},
+    {U'×', 'x'}, {U'÷', '/'}, {U'±', '+'}, {U'°', 'o'},  {U'§', 'S'},  {U'※', '*'}, {U'…', '.'},
+    {U'‥', '.'}, {U'‐', '-'}, {U'—', '-'}, {U'‘', '\''}, {U'’', '\''}, {U'“', '"'}, {U'”', '"'},
+};
+
+constexpr char32_t horizontal_pieces[] = {U'─', U'┄', U'┈', U'╌', U'━', U'┅', U'┉', U'╍', U'═'};
+constexpr char32_t vertical_pieces[] = {U'│', U'┆', U'┊', U'╎', U'┃', U'┇', U'┋', U'╏', U'║'};
+
+// The one character of a glyph's text; nothing when the text is not one UTF-8 character.
+std::optional<char32_t> decode(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 0;
+  if (length == 0 || text.size() != length) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (next & 0x3F);
+  }
+  return c;
+}
+
+bool is_control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// The character to write: control codes and malformed text never reach the terminal.
+char32_t printable(const std::string& text) {
+  const std::optional<char32_t> c = decode(text);
+  return c && !is_control(*c) ? *c : replacement;
+}
+
+bool ambiguous(char32_t c) {
+  return east_asian_width(c) == EastAsianWidth::Ambiguous;
+}
+
+char box_stand_in(char32_t c) {
+  if (std::ranges::find(horizontal_pieces, c) != std::end(horizontal_pieces)) return '-';
+  if (std::ranges::find(vertical_pieces, c) != std::end(vertical_pieces)) return '|';
+  return '+';
+}
+
+char ascii_of(char32_t c) {
+  if (c >= U'─' && c <= U'╿') return box_stand_in(c);
+  auto found = std::ranges::find(stand_ins, c, &StandIn::character);
+  return found != std::end(stand_ins) ? found->ascii : '?';
+}
+
+PlacedCell narrow_cell(char32_t c, AmbiguousWidth mode) {
+  if (!ambiguous(c)) return {utf8(c), 1, false};
+  if (mode == AmbiguousWidth::Narrow) return {utf8(c), 1, true};
+  return {std::string(1, ascii_of(c)), 1, false};
+}
+
+bool is_circled_number(char32_t c) {
+  return c >= first_circled_number && c <= last_circled_number;
+}
+
+// A circled number in ASCII over its two columns: "1 " to "20".
+void place_circled_number(char32_t c, PlacedCell* cells) {
+  std::string digits = std::to_string(c - first_circled_number + 1);
+  if (digits.size() < 2) digits += ' ';
+  cells[0] = {digits.substr(0, 1), 1, false, true};
+  cells[1] = {digits.substr(1, 1), 1, false};
+}
+
+void place_pair(const Glyph& glyph, AmbiguousWidth mode, PlacedCell* cells) {
+  const char32_t left = printable(glyph.text);
+  const char32_t right = printable(glyph.pair_second);
+  if (mode == AmbiguousWidth::Ascii && is_circled_number(left))
+    return place_circled_number(left, cells);
+  if (mode == AmbiguousWidth::Wide && ambiguous(left)) {
+    cells[0] = {utf8(left), 2, true};
+    cells[1] = {"", 0, false};
+    return;
+  }
+  cells[0] = narrow_cell(left, mode);
+  cells[0].pair = true;
+  cells[1] = narrow_cell(right, mode);
+}
+
+// Places the cell at `column`; returns how many columns it took.
+int place_cell(const platform::DisplayView& view, int row, int column, AmbiguousWidth mode,
+               PlacedCell* cells) {
+  const Glyph glyph = glyph_of(view.at(column, row), view);
+  const bool has_right =
+      column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
+  switch (glyph.width) {
+    case Width::Narrow:
+      cells[0] = narrow_cell(printable(glyph.text), mode);
+      return 1;
+    case Width::RightHalf:
+      cells[0] = {" ", 1, false};
+      return 1;
+    case Width::WideOnce:
+      if (!has_right) break;
+      cells[0] = {utf8(printable(glyph.text)), 2, false};
+      cells[1] = {"", 0, false};
+      return 2;
+    case Width::NarrowPair:
+      if (!has_right) break;
+      place_pair(glyph, mode, cells);
+      return 2;
+  }
+  // The left half of a two-column character cut off at the right edge.
+  cells[0] = {"?", 1, false};
+  return 1;
+}
+
+}  // namespace
+
+std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row,
+                                  AmbiguousWidth ambiguous) {
+  std::vector<PlacedCell> cells(view.columns);
+  for (int column = 0; column < view.columns;) {
+    column += place_cell(view, row, column, ambiguous, &cells[column]);
+  }
+  return cells;
+}
+
+std::string ascii_stand_in(const std::string& text) {
+  return std::string(1, ascii_of(printable(text)));
+}
+
+}  // namespace host::terminal

@@ -1,0 +1,37 @@
+// Each emulated text cell in exactly one terminal column: what to write there, how many columns
+// it covers, and whether the terminal's cursor can be trusted to stand after it.
+//
+// A wide character covers its two columns at once. A two-column piece written as two narrow
+// characters (line pieces, circled numbers, shades) takes one column each. Characters of
+// ambiguous East Asian width are drawn one column wide by some terminals and two by others:
+// after one the cursor is placed explicitly (narrow), or they are written once over both columns
+// of a piece (wide), or replaced by ASCII look-alikes (ascii). A renderer writes the right column
+// of such a piece before the left one, so a terminal that draws the left one wide shows the
+// piece over both columns instead of losing it under its right neighbour. Whatever is written is
+// printable UTF-8: no byte of the emulated screen reaches the terminal as it is.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/common/glyphs.h"
+#include "host/common/host_settings.h"
+#include "platform/display.h"
+
+namespace host::terminal {
+
+struct PlacedCell {
+  std::string text;        // empty for a column covered by the wide character to its left
+  int span = 1;            // columns covered: 1 or 2; 0 for a covered column
+  bool uncertain = false;  // the terminal may advance by other than `span` after it
+  bool pair = false;       // the left column of a piece written as two narrow characters
+  bool operator==(const PlacedCell&) const = default;
+};
+
+// The terminal columns of one emulated row.
+std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row,
+                                  AmbiguousWidth ambiguous);
+
+// An ASCII look-alike for a character of ambiguous width (one UTF-8 character).
+std::string ascii_stand_in(const std::string& text);
+
+}  // namespace host::terminal

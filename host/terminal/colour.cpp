@@ -1,0 +1,152 @@
+#include "host/terminal/colour.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace host::terminal {
+namespace {
+
+constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
+constexpr int black_below = 0x40;
+constexpr int bright_from = 0xC0;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb split(uint32_t rgb) {
+  return {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+          static_cast<int>(rgb & 0xFF)};
+}
+
+int distance(Rgb a, Rgb b) {
+  return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+}
+
+int nearest_level(int value) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (std::abs(cube_levels[i] - value) < std::abs(cube_levels[best] - value)) best = i;
+  }
+  return best;
+}
+
+int luminance(uint32_t rgb) {
+  const Rgb c = split(rgb);
+  return 299 * c.r + 587 * c.g + 114 * c.b;
+}
+
+int strongest(uint32_t rgb) {
+  const Rgb c = split(rgb);
+  return std::max({c.r, c.g, c.b});
+}
+
+// What each colour number means when there is no colour: red and magenta are the holidays and
+// Sundays, yellow the equinox days (and the heading, the block digits).
+struct MonoStyle {
+  bool bold;
+  bool underline;
+};
+constexpr std::array<MonoStyle, 16> mono_styles = {{
+    {false, false},
+    {false, false},
+    {true, true},
+    {true, true},
+    {false, false},
+    {false, false},
+    {true, false},
+    {false, false},
+    {false, false},
+    {false, false},
+    {true, true},
+    {true, true},
+    {false, false},
+    {false, false},
+    {true, false},
+    {false, false},
+}};
+constexpr int first_dim_shade = 9;
+
+std::string direct(std::string_view layer, uint32_t rgb) {
+  const Rgb c = split(rgb);
+  return std::string(";") + std::string(layer) + ";2;" + std::to_string(c.r) + ";" +
+         std::to_string(c.g) + ";" + std::to_string(c.b);
+}
+
+std::string colours(const platform::DisplayCell& cell, const platform::Palette& palette,
+                    ColourMode mode) {
+  const uint32_t fg = palette.rgb[cell.fg & 15];
+  const uint32_t bg = palette.rgb[cell.bg & 15];
+  switch (mode) {
+    case ColourMode::Direct:
+      return direct("38", fg) + direct("48", bg);
+    case ColourMode::Indexed256:
+      return ";38;5;" + std::to_string(nearest_256(fg)) + ";48;5;" +
+             std::to_string(nearest_256(bg));
+    case ColourMode::Basic8:
+      return std::string(strongest(fg) >= bright_from ? ";1" : "") + ";3" +
+             std::to_string(nearest_basic(fg)) + ";4" + std::to_string(nearest_basic(bg));
+    case ColourMode::Monochrome:
+      return "";
+  }
+  return "";
+}
+
+std::string mono_attributes(const platform::DisplayCell& cell, const platform::Palette& palette) {
+  const bool light_background =
+      luminance(palette.rgb[cell.bg & 15]) > luminance(palette.rgb[cell.fg & 15]);
+  const int ink = light_background ? cell.bg & 15 : cell.fg & 15;
+  const MonoStyle style = mono_styles[ink];
+  std::string text;
+  if (style.bold) text += ";1";
+  if (style.underline || cell.underline) text += ";4";
+  if (light_background || ink >= first_dim_shade) text += ";7";
+  return text;
+}
+
+}  // namespace
+
+ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours) {
+  if (no_color != nullptr && *no_color != '\0') return ColourMode::Monochrome;
+  if (colorterm != nullptr) {
+    const std::string_view value = colorterm;
+    if (value == "truecolor" || value == "24bit") return ColourMode::Direct;
+  }
+  if (terminal_colours >= 256) return ColourMode::Indexed256;
+  if (terminal_colours >= 8 || terminal_colours < 0) return ColourMode::Basic8;
+  return ColourMode::Monochrome;
+}
+
+int nearest_256(uint32_t rgb) {
+  const Rgb c = split(rgb);
+  const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);
+  const Rgb cube{cube_levels[r], cube_levels[g], cube_levels[b]};
+  const int grey_step = std::clamp(((c.r + c.g + c.b) / 3 - 8 + 5) / 10, 0, 23);
+  const int grey_level = 8 + 10 * grey_step;
+  const Rgb grey{grey_level, grey_level, grey_level};
+  if (distance(c, grey) < distance(c, cube)) return 232 + grey_step;
+  return 16 + 36 * r + 6 * g + b;
+}
+
+int nearest_basic(uint32_t rgb) {
+  const Rgb c = split(rgb);
+  const int top = strongest(rgb);
+  if (top < black_below) return 0;
+  const auto on = [top](int channel) { return 2 * channel >= top; };
+  return (on(c.r) ? 1 : 0) | (on(c.g) ? 2 : 0) | (on(c.b) ? 4 : 0);
+}
+
+std::string rendition(const platform::DisplayCell& cell, const platform::Palette& palette,
+                      ColourMode mode) {
+  std::string text = "\x1b[0";
+  if (mode == ColourMode::Monochrome) {
+    text += mono_attributes(cell, palette);
+  } else {
+    if (cell.underline) text += ";4";
+    text += colours(cell, palette, mode);
+  }
+  return text + "m";
+}
+
+}  // namespace host::terminal

@@ -1,0 +1,36 @@
+// The colours of an emulated cell as terminal renditions (SGR, ECMA-48 8.3.117).
+//
+// The palette gives the RGB each colour number shows as at this moment. A terminal with direct
+// colour gets that RGB; others the nearest of the 256-colour cube and grey ramp, or of the eight
+// basic colours (bold for the full-level shades, so the dim ones stay apart where bold is bright).
+// Without colour (NO_COLOR, or a terminal that has none) the cell keeps its meaning through
+// reverse video, bold and underline: a light background (the highlight bar, today in PC-98 mode)
+// and the dim shades (AT mode's bold, e.g. today) show reversed, the holiday colours red and
+// magenta bold and underlined, yellow bold.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/display.h"
+
+namespace host::terminal {
+
+enum class ColourMode { Direct, Indexed256, Basic8, Monochrome };
+
+// NO_COLOR (set and not empty) wins; then COLORTERM "truecolor" or "24bit"; then the terminal's
+// own count of colours (terminfo "colors", -1 when unknown).
+ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours);
+
+// Index 16-255 of the xterm 256-colour palette nearest to an RGB value (the first 16 are left
+// out: terminals let users change them).
+int nearest_256(uint32_t rgb);
+// 0-7 in SGR order (black, red, green, yellow, blue, magenta, cyan, white): a channel counts when
+// it is at least half of the strongest one; a colour with every channel under 0x40 is black.
+int nearest_basic(uint32_t rgb);
+
+// The whole rendition of a cell: "\e[0;...m", starting from the default so that no earlier
+// rendition carries over.
+std::string rendition(const platform::DisplayCell& cell, const platform::Palette& palette,
+                      ColourMode mode);
+
+}  // namespace host::terminal

@@ -1,0 +1,53 @@
+#include "host/terminal/read_failure.h"
+
+#include <cstring>
+
+#include "host/common/screen_dump.h"
+#include "platform/machine_devices.h"
+
+namespace host::terminal {
+namespace {
+
+constexpr int exit_failed_read = 1;
+
+struct ReadMessage {
+  const char* on_screen;
+  const char* file;
+};
+
+constexpr ReadMessage read_messages[] = {
+    {"ERR cfg read", "the configuration file"},
+    {"ERR ini read", "the last-selection file"},
+    {"ERR def read", "the menu definition file"},
+};
+
+// The message of a failed read that the screen shows, if any.
+const ReadMessage* message_on_screen(const platform::DisplayView& view) {
+  for (int row = 0; row < view.rows; ++row) {
+    const std::string text = screen_dump_row(view, row);
+    for (const ReadMessage& message : read_messages) {
+      if (text.find(message.on_screen) != std::string::npos) return &message;
+    }
+  }
+  return nullptr;
+}
+
+// The host path when the DOS path resolved to one; a path that did not resolve is missing.
+std::string reason(const platform::Machine::Devices::FailedOpen& failure) {
+  const std::string& path = failure.host_path.empty() ? failure.dos_path : failure.host_path;
+  return path + ": " + std::strerror(failure.error);
+}
+
+}  // namespace
+
+std::optional<std::string> read_failure_message(const platform::Machine& machine, int exit_code) {
+  if (exit_code != exit_failed_read) return std::nullopt;
+  const ReadMessage* message = message_on_screen(machine.view());
+  if (message == nullptr) return std::nullopt;
+  std::string line = std::string(message->on_screen) + ": cannot read " + message->file;
+  const auto& failure = machine.devices().failed_open;
+  if (failure) line += " " + reason(*failure);
+  return line;
+}
+
+}  // namespace host::terminal

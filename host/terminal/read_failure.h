@@ -1,0 +1,18 @@
+// After a run that ended on a failed read, one line for standard error that says which file and
+// why.
+//
+// The program shows its own short message on the screen ("ERR cfg read", "ERR ini read",
+// "ERR def read") and ends with exit code 1; that pair is the sign the host goes by. The file
+// and the reason come from the machine's record of the latest failed open, when the failed read
+// was one.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace host::terminal {
+
+std::optional<std::string> read_failure_message(const platform::Machine& machine, int exit_code);
+
+}  // namespace host::terminal

@@ -1,0 +1,172 @@
+#include "host/terminal/renderer.h"
+
+#include <algorithm>
+
+namespace host::terminal {
+namespace {
+
+constexpr const char* default_pen = "\x1b[0m";
+constexpr const char* clear_screen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home, ED 2
+constexpr const char* erase_below = "\x1b[J";                 // ED 0 - ECMA-48 8.3.39
+
+// CUP - ECMA-48 8.3.21
+std::string cursor_position(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// CHA - ECMA-48 8.3.9
+std::string cursor_column(int column) {
+  return "\x1b[" + std::to_string(column + 1) + "G";
+}
+
+bool same_row(const std::vector<platform::DisplayCell>& a, const platform::DisplayView& view,
+              int row) {
+  const auto begin = view.cells.begin() + row * view.columns;
+  return std::equal(begin, begin + view.columns, a.begin() + row * view.columns);
+}
+
+}  // namespace
+
+bool Renderer::Shown::same_as(const Shown& other) const {
+  return text == other.text && pen == other.pen && span == other.span;
+}
+
+Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
+    : colour_(colour), ambiguous_(ambiguous) {}
+
+void Renderer::invalidate() {
+  valid_ = false;
+}
+
+std::string Renderer::frame(const platform::DisplayView& view, const Layout& layout) {
+  std::string out;
+  bool all_rows = !valid_ || layout.shown_rows != rows_ || view.columns != columns_;
+  if (all_rows) start_over(layout.shown_rows, view.columns, out);
+  all_rows = all_rows || layout.first_row != last_first_row_ ||
+             view.palette.rgb != last_palette_.rgb || last_cells_.size() != view.cells.size();
+  update_wanted(view, layout, all_rows);
+  for (int row = 0; row < rows_; ++row) {
+    if (row_changed_[row]) write_row(row, out);
+  }
+  last_cells_ = view.cells;
+  last_palette_ = view.palette;
+  last_first_row_ = layout.first_row;
+  return out;
+}
+
+std::string Renderer::notice(const std::string& text) {
+  if (!valid_ && notice_ == text) return "";
+  valid_ = false;
+  notice_ = text;
+  return clear_screen + text;
+}
+
+std::string Renderer::finish(const platform::DisplayView& view, const Layout& layout,
+                             int terminal_rows) {
+  if (!valid_) return clear_screen;
+  int last = -1;
+  for (int row = 0; row < rows_; ++row) {
+    if (row_holds_something(view, layout.first_row + row)) last = row;
+  }
+  std::string out = default_pen;
+  if (last + 1 < terminal_rows) {
+    out += cursor_position(last + 1, 0);
+  } else {
+    out += cursor_position(last, 0) + "\r\n";
+  }
+  return out + erase_below;
+}
+
+void Renderer::start_over(int rows, int columns, std::string& out) {
+  out += clear_screen;
+  rows_ = rows;
+  columns_ = columns;
+  const Shown blank{" ", default_pen, 1, false};
+  shown_.assign(static_cast<size_t>(rows) * columns, blank);
+  wanted_ = shown_;
+  row_changed_.assign(rows, true);
+  cursor_ = {0, 0};
+  pen_ = default_pen;
+  valid_ = true;
+  notice_.clear();
+}
+
+void Renderer::update_wanted(const platform::DisplayView& view, const Layout& layout,
+                             bool all_rows) {
+  for (int row = 0; row < rows_; ++row) {
+    const int view_row = layout.first_row + row;
+    row_changed_[row] = all_rows || !same_row(last_cells_, view, view_row);
+    if (!row_changed_[row]) continue;
+    const std::vector<PlacedCell> placed = place_row(view, view_row, ambiguous_);
+    for (int column = 0; column < columns_; ++column) {
+      const PlacedCell& cell = placed[column];
+      wanted_[row * columns_ + column] = {
+          cell.text, rendition(view.at(column, view_row), view.palette, colour_), cell.span,
+          cell.uncertain, cell.pair};
+    }
+  }
+}
+
+// Cells that differ, with both columns of a wide character or a two-column piece whenever either
+// is touched: writing over half of a wide character blanks the other half on the terminal.
+std::vector<bool> Renderer::dirty_cells(int row) const {
+  const Shown* shown = &shown_[row * columns_];
+  const Shown* wanted = &wanted_[row * columns_];
+  std::vector<bool> dirty(columns_);
+  for (int c = 0; c < columns_; ++c) dirty[c] = !wanted[c].same_as(shown[c]);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int c = 0; c + 1 < columns_; ++c) {
+      const bool wide = shown[c].span == 2 || wanted[c].span == 2 || wanted[c].pair;
+      if (wide && dirty[c] != dirty[c + 1]) {
+        dirty[c] = dirty[c + 1] = true;
+        grew = true;
+      }
+    }
+  }
+  return dirty;
+}
+
+void Renderer::write_row(int row, std::string& out) {
+  const std::vector<bool> dirty = dirty_cells(row);
+  for (int column = 0; column < columns_; ++column) {
+    const Shown& cell = wanted_[row * columns_ + column];
+    if (!dirty[column] || cell.span == 0) continue;
+    if (cell.pair && cell.uncertain && column + 1 < columns_) {
+      // Right column first: drawn wide, the left character then covers it instead of being
+      // cut by it.
+      put(row, column + 1, out);
+      put(row, column++, out);
+    } else {
+      put(row, column, out);
+    }
+  }
+}
+
+void Renderer::move_to(int row, int column, std::string& out) {
+  if (cursor_.row == row && cursor_.column == column) return;
+  out += cursor_.row == row ? cursor_column(column) : cursor_position(row, column);
+  cursor_ = {row, column};
+}
+
+void Renderer::put(int row, int column, std::string& out) {
+  const size_t at = static_cast<size_t>(row) * columns_ + column;
+  const Shown& cell = wanted_[at];
+  move_to(row, column, out);
+  if (pen_ != cell.pen) {
+    out += cell.pen;
+    pen_ = cell.pen;
+  }
+  out += cell.text;
+  shown_[at] = cell;
+  if (cell.span == 2) shown_[at + 1] = wanted_[at + 1];
+  // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
+  const int next = column + cell.span;
+  if (next >= columns_ || (cell.uncertain && next + 1 >= columns_)) {
+    cursor_ = {};
+  } else {
+    cursor_.column = cell.uncertain ? -1 : next;
+  }
+}
+
+}  // namespace host::terminal

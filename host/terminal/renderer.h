@@ -1,0 +1,78 @@
+// The emulated screen on the terminal, writing only what changed.
+//
+// The renderer remembers what each terminal cell shows (text, rendition, span) and, for a new
+// view, writes just the cells that differ: a cursor move where the cursor is not already there
+// (CUP, or CHA within the row), a rendition where it changes, the text. Rows whose emulated
+// cells did not change since the last frame are not looked at again. After a character whose
+// width the terminal may see otherwise (ambiguous width), the next cell is placed by a cursor
+// move, so the row cannot shift.
+//
+// Call order: frame() for each new view (after invalidate() on start and resize, which makes the
+// next frame clear the terminal and write every cell); notice() instead while the terminal is
+// too small; finish() once at the end.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/common/host_settings.h"
+#include "host/terminal/cell_placement.h"
+#include "host/terminal/colour.h"
+#include "host/terminal/layout.h"
+#include "platform/display.h"
+
+namespace host::terminal {
+
+class Renderer {
+ public:
+  Renderer(ColourMode colour, AmbiguousWidth ambiguous);
+
+  void invalidate();
+  // The bytes that make the terminal show `view` as `layout` places it (the layout fits).
+  std::string frame(const platform::DisplayView& view, const Layout& layout);
+  // The bytes that show `text` alone on the first row (written once until something else is).
+  std::string notice(const std::string& text);
+  // The bytes that hand the terminal back below the picture: default rendition, the cursor at
+  // the start of the row after the last one that holds something (scrolling when that is past
+  // the bottom), everything from there down erased.
+  std::string finish(const platform::DisplayView& view, const Layout& layout, int terminal_rows);
+
+ private:
+  struct Shown {
+    std::string text;
+    std::string pen;
+    int span = 1;
+    bool uncertain = false;
+    bool pair = false;
+    bool same_as(const Shown& other) const;
+  };
+  struct Cursor {
+    int row = -1;  // -1: unknown
+    int column = -1;
+  };
+
+  void start_over(int rows, int columns, std::string& out);
+  void update_wanted(const platform::DisplayView& view, const Layout& layout, bool all_rows);
+  void write_row(int row, std::string& out);
+  std::vector<bool> dirty_cells(int row) const;
+  void move_to(int row, int column, std::string& out);
+  void put(int row, int column, std::string& out);
+
+  ColourMode colour_;
+  AmbiguousWidth ambiguous_;
+  bool valid_ = false;
+  std::string notice_;
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<Shown> shown_;   // what the terminal shows, rows_ x columns_
+  std::vector<Shown> wanted_;  // what it is to show
+  std::vector<bool> row_changed_;
+  // The emulated cells and palette of the last frame, to skip rows that did not change.
+  std::vector<platform::DisplayCell> last_cells_;
+  platform::Palette last_palette_;
+  int last_first_row_ = -1;
+  Cursor cursor_;
+  std::string pen_;
+};
+
+}  // namespace host::terminal

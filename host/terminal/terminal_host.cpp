@@ -1,0 +1,193 @@
+#include "host/terminal/terminal_host.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "host/common/screen_dump.h"
+#include "host/terminal/colour.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/layout.h"
+#include "host/terminal/mouse_decoder.h"
+#include "host/terminal/read_failure.h"
+#include "host/terminal/renderer.h"
+#include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_input.h"
+#include "host/terminal/terminal_state.h"
+#include "platform/machine.h"
+#include "platform/machine_devices.h"
+
+namespace host {
+namespace {
+
+using namespace terminal;
+
+constexpr int in_fd = 0;
+constexpr int out_fd = 1;
+// Input that never comes again (a closed terminal after its ESC) ends the run as a cancel.
+constexpr int exit_input_gone = 1;
+constexpr const char* hide_cursor = "\x1b[?25l";  // DECTCEM
+constexpr const char* show_cursor = "\x1b[?25h";
+constexpr const char* default_rendition = "\x1b[0m";
+// xterm mouse tracking: presses and releases (1000), drags (1002), reported in SGR form (1006).
+constexpr const char* mouse_on = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* mouse_off = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr TerminalSize fallback_size{80, 25};
+// The bus mouse's range on the PC-98's 640 x 400 plane, and a text cell's width in pixels.
+constexpr int mouse_width = 640;
+constexpr int mouse_height = 400;
+constexpr int cell_width = 8;
+
+platform::MachineOptions running_clock(platform::MachineOptions options) {
+  options.clock_stands_still = false;
+  return options;
+}
+
+TerminalSize size_of_terminal() {
+  const CellCount cells = terminal_cells(out_fd);
+  if (cells.columns <= 0 || cells.rows <= 0) return fallback_size;
+  return {cells.columns, cells.rows};
+}
+
+class Session {
+ public:
+  explicit Session(const HostSettings& settings);
+  int run(const ProgramEntry& program);
+
+ private:
+  TerminalInput::Hooks hooks();
+  std::string enter_bytes() const;
+  std::string leave_bytes() const;
+  void present();
+  void resized();
+  void write(const std::string& bytes);
+  std::optional<platform::InputEvent> translate(const DecodedInput& input);
+  Clock::duration until_next_second() const;
+  void hand_back();
+
+  const HostSettings& settings_;
+  TerminalCapabilities capabilities_;
+  Renderer renderer_;
+  TerminalInput input_;
+  platform::Machine machine_;
+  std::optional<TerminalState> state_;
+  TerminalSize size_;
+  Layout layout_;
+  MouseArea mouse_area_;
+  MouseTracker mouse_;
+  uint64_t drawn_generation_ = 0;
+  bool redraw_ = true;
+};
+
+Session::Session(const HostSettings& settings)
+    : settings_(settings),
+      capabilities_(read_terminal_capabilities(out_fd)),
+      renderer_(choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+                                   capabilities_.colours),
+                settings.ambiguous),
+      input_(in_fd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
+             hooks()),
+      machine_(running_clock(settings.machine), input_),
+      size_(size_of_terminal()) {}
+
+TerminalInput::Hooks Session::hooks() {
+  return {[this] { present(); }, [this] { resized(); }, [this] { return until_next_second(); },
+          [this](const DecodedInput& input) { return translate(input); }};
+}
+
+int Session::run(const ProgramEntry& program) {
+  state_.emplace(in_fd, out_fd, enter_bytes(), leave_bytes());
+  input_.set_resize_fd(state_->resize_fd());
+  const int code = run_program(machine_, program, exit_input_gone);
+  hand_back();
+  // A run cut short by a closed terminal may end before the program's tear-down.
+  if (!input_.closed() && machine_.interrupt_handler_installed()) {
+    std::cerr << "koyomi: the program ended with an interrupt handler installed\n";
+  }
+  if (auto failure = read_failure_message(machine_, code))
+    std::cerr << "koyomi: " << *failure << '\n';
+  if (!settings_.screen_path.empty() &&
+      !write_screen_dump(machine_.view(), settings_.screen_path)) {
+    std::cerr << "koyomi: cannot write the screen to " << settings_.screen_path << '\n';
+  }
+  return code;
+}
+
+// Cursor hidden, mouse on in PC-98 mode, and what the terminal shows scrolled up out of the way
+// (into its history) rather than cleared: there is no alternate screen.
+std::string Session::enter_bytes() const {
+  std::string bytes = hide_cursor;
+  if (machine_.family() == platform::Family::Pc98) bytes += mouse_on;
+  bytes += "\x1b[" + std::to_string(size_.rows) + ";1H" + std::string(size_.rows, '\n');
+  return bytes;
+}
+
+std::string Session::leave_bytes() const {
+  std::string bytes = machine_.family() == platform::Family::Pc98 ? mouse_off : "";
+  return bytes + default_rendition + show_cursor;
+}
+
+void Session::present() {
+  const platform::DisplayView view = machine_.view();
+  if (!redraw_ && view.generation == drawn_generation_) return;
+  redraw_ = false;
+  drawn_generation_ = view.generation;
+  layout_ = choose_layout(view, size_);
+  mouse_area_ = {layout_.first_row, view.columns, view.rows,   cell_width,
+                 view.cell_height,  mouse_width,  mouse_height};
+  if (layout_.fits) {
+    write(renderer_.frame(view, layout_));
+    state_->set_picture_bottom(layout_.shown_rows);
+  } else {
+    write(renderer_.notice(size_notice(layout_, size_)));
+    state_->set_picture_bottom(1);
+  }
+}
+
+void Session::resized() {
+  state_->take_resize();
+  size_ = size_of_terminal();
+  renderer_.invalidate();
+  redraw_ = true;
+}
+
+void Session::write(const std::string& bytes) {
+  if (!bytes.empty()) write_all(out_fd, bytes);
+}
+
+std::optional<platform::InputEvent> Session::translate(const DecodedInput& input) {
+  if (input.kind == DecodedInput::Kind::Mouse) {
+    // No mouse in AT mode, and none on a screen the user cannot see.
+    if (machine_.family() != platform::Family::Pc98 || !layout_.fits) return std::nullopt;
+    return mouse_.apply(input.mouse, mouse_area_);
+  }
+  // While the terminal is too small, only ESC (a cancel) is taken.
+  if (!layout_.fits && input.key.name != platform::KeyName::Esc) return std::nullopt;
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Key;
+  event.key = input.key;
+  return event;
+}
+
+// Until just after the machine clock's next second, from its hundredths.
+Clock::duration Session::until_next_second() const {
+  const platform::ClockReading reading = machine_.devices().clock.read();
+  return std::chrono::milliseconds((100 - reading.hundredths) * 10 + 1);
+}
+
+void Session::hand_back() {
+  redraw_ = true;
+  present();
+  write(layout_.fits ? renderer_.finish(machine_.view(), layout_, size_.rows)
+                     : renderer_.notice(""));
+  state_->restore();
+}
+
+}  // namespace
+
+int run_terminal_host(const HostSettings& settings, const ProgramEntry& program) {
+  Session session(settings);
+  return session.run(program);
+}
+
+}  // namespace host

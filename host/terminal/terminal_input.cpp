@@ -1,0 +1,103 @@
+#include "host/terminal/terminal_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace host::terminal {
+namespace {
+
+platform::InputEvent key_event(platform::KeyName name) {
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Key;
+  event.key.name = name;
+  return event;
+}
+
+platform::InputEvent idle_event() {
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Idle;
+  return event;
+}
+
+// Milliseconds to wait for `deadline`, rounded up so that a wait never ends just before it.
+int poll_timeout(Clock::time_point deadline) {
+  const auto left = deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+}  // namespace
+
+TerminalInput::TerminalInput(int in_fd, int resize_fd, KeyDecoder decoder, Hooks hooks)
+    : in_fd_(in_fd),
+      resize_fd_(resize_fd),
+      decoder_(std::move(decoder)),
+      hooks_(std::move(hooks)) {}
+
+std::optional<platform::InputEvent> TerminalInput::next_event() {
+  if (queue_.empty()) {
+    if (closed_) return std::nullopt;
+    hooks_.present();
+    if (!wait_for_input()) return idle_event();
+  }
+  platform::InputEvent event = queue_.front();
+  queue_.pop_front();
+  return event;
+}
+
+bool TerminalInput::wait_for_input() {
+  const Clock::time_point next_second = Clock::now() + hooks_.until_next_second();
+  while (queue_.empty()) {
+    Clock::time_point deadline = next_second;
+    if (auto escape = decoder_.deadline()) deadline = std::min(deadline, *escape);
+    switch (wait_until(deadline)) {
+      case Wake::Input:
+        if (!read_input()) close_input();
+        break;
+      case Wake::Resize:
+        hooks_.resized();
+        hooks_.present();
+        break;
+      case Wake::Timeout:
+        take(decoder_.expire(Clock::now()));
+        if (queue_.empty() && Clock::now() >= next_second) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+// A closed terminal is a cancel, and nothing comes after it.
+void TerminalInput::close_input() {
+  closed_ = true;
+  queue_.push_back(key_event(platform::KeyName::Esc));
+}
+
+TerminalInput::Wake TerminalInput::wait_until(Clock::time_point deadline) {
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {resize_fd_, POLLIN, 0}};
+  const nfds_t count = resize_fd_ >= 0 ? 2 : 1;
+  const int ready = poll(fds, count, poll_timeout(deadline));
+  if (ready <= 0) return Wake::Timeout;  // the time is up, or a signal came first
+  if (count == 2 && (fds[1].revents & POLLIN)) return Wake::Resize;
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) return Wake::Input;
+  return Wake::Timeout;
+}
+
+bool TerminalInput::read_input() {
+  char bytes[4096];
+  const ssize_t n = ::read(in_fd_, bytes, sizeof bytes);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  take(decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)), Clock::now()));
+  return true;
+}
+
+void TerminalInput::take(const std::vector<DecodedInput>& decoded) {
+  for (const DecodedInput& input : decoded) {
+    if (auto event = hooks_.translate(input)) queue_.push_back(*event);
+  }
+}
+
+}  // namespace host::terminal

@@ -1,0 +1,212 @@
+#include "host/terminal/terminal_state.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace host::terminal {
+namespace {
+
+constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr size_t signal_count = sizeof exit_signals / sizeof exit_signals[0];
+constexpr size_t leave_capacity = 512;
+
+// Process-wide, so that signal handlers reach it with async-signal-safe calls only.
+struct Shared {
+  termios saved{};
+  termios raw{};
+  int in_fd = -1;
+  int out_fd = -1;
+  char leave[leave_capacity] = {};
+  size_t leave_length = 0;
+  bool is_terminal = false;  // the input has terminal settings to save and put back
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t picture_bottom = 0;
+  int resize_pipe[2] = {-1, -1};
+  struct sigaction previous[signal_count] = {};
+  struct sigaction previous_winch = {};
+  struct sigaction previous_cont = {};
+  bool exit_hook_installed = false;
+};
+Shared shared;
+
+void write_raw(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(shared.out_fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+// "\e[ROW;1H\r\n": the cursor to the start of the row under the picture.
+void write_cursor_below_picture() {
+  char text[32] = "\x1b[";
+  size_t length = 2;
+  char digits[12];
+  int count = 0;
+  for (int row = shared.picture_bottom; row > 0 && count < 11; row /= 10)
+    digits[count++] = '0' + row % 10;
+  if (count == 0) return;
+  while (count > 0) text[length++] = digits[--count];
+  std::memcpy(text + length, ";1H\r\n", 5);
+  write_raw(text, length + 5);
+}
+
+void restore_now() {
+  if (!shared.active) return;
+  shared.active = 0;
+  write_raw(shared.leave, shared.leave_length);
+  if (shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.saved);
+}
+
+void on_exit_signal(int signal_number) {
+  if (shared.active) write_cursor_below_picture();
+  restore_now();
+  // SA_RESETHAND put the default action back: the signal ends the process as it would have.
+  raise(signal_number);
+}
+
+void notify_resize() {
+  const int saved_errno = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(shared.resize_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  notify_resize();
+}
+
+// After a stop from outside, the shell may have put its own modes back.
+void on_continue(int) {
+  if (shared.active && shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.raw);
+  notify_resize();
+}
+
+void install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, previous);
+}
+
+termios raw_mode(const termios& from) {
+  termios raw = from;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+void open_resize_pipe() {
+  if (pipe(shared.resize_pipe) != 0) {
+    shared.resize_pipe[0] = shared.resize_pipe[1] = -1;
+    return;
+  }
+  for (int fd : shared.resize_pipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+}  // namespace
+
+TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
+                             const std::string& leave) {
+  assert(!shared.active && "one terminal state at a time");
+  assert(leave.size() <= leave_capacity);
+  shared.in_fd = in_fd;
+  shared.out_fd = out_fd;
+  shared.leave_length = std::min(leave.size(), leave_capacity);
+  std::memcpy(shared.leave, leave.data(), shared.leave_length);
+  shared.picture_bottom = 0;
+  open_resize_pipe();
+  shared.is_terminal = tcgetattr(in_fd, &shared.saved) == 0;
+  shared.raw = raw_mode(shared.saved);
+  for (size_t i = 0; i < signal_count; ++i) {
+    install(exit_signals[i], on_exit_signal, SA_RESETHAND, &shared.previous[i]);
+  }
+  install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
+  install(SIGCONT, on_continue, SA_RESTART, &shared.previous_cont);
+  if (!shared.exit_hook_installed) {
+    std::atexit(restore_now);
+    shared.exit_hook_installed = true;
+  }
+  shared.active = 1;
+  if (shared.is_terminal) tcsetattr(in_fd, TCSADRAIN, &shared.raw);
+  write_all(out_fd, enter);
+}
+
+TerminalState::~TerminalState() {
+  restore();
+  for (size_t i = 0; i < signal_count; ++i)
+    sigaction(exit_signals[i], &shared.previous[i], nullptr);
+  sigaction(SIGWINCH, &shared.previous_winch, nullptr);
+  sigaction(SIGCONT, &shared.previous_cont, nullptr);
+  for (int& fd : shared.resize_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void TerminalState::restore() {
+  restore_now();
+}
+
+void TerminalState::set_picture_bottom(int row) {
+  shared.picture_bottom = row;
+}
+
+int TerminalState::resize_fd() const {
+  return shared.resize_pipe[0];
+}
+
+bool TerminalState::take_resize() {
+  char bytes[64];
+  bool any = false;
+  while (shared.resize_pipe[0] >= 0 && ::read(shared.resize_pipe[0], bytes, sizeof bytes) > 0) {
+    any = true;
+  }
+  return any;
+}
+
+CellCount terminal_cells(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd wait{fd, POLLOUT, 0};
+      poll(&wait, 1, 100);
+    } else if (!(n < 0 && errno == EINTR)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace host::terminal

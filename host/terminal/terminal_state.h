@@ -1,0 +1,42 @@
+// The terminal's modes for the length of a run, and their return on every way out.
+//
+// Entering saves the termios settings, sets raw mode (no echo, no line editing, no signals from
+// keys: Ctrl+C and Ctrl+Z arrive as keys, no CR/LF translation either way), and writes the
+// `enter` bytes (cursor hidden, mouse reporting on). Leaving writes the `leave` bytes and puts
+// the saved settings back: on restore(), on destruction, at exit(), and from the handlers of
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals, which then re-raise the signal with its
+// default action. A resize (SIGWINCH) makes resize_fd() readable.
+//
+// One instance at a time: the signal handlers work on process-wide copies.
+#pragma once
+#include <string>
+
+namespace host::terminal {
+
+class TerminalState {
+ public:
+  TerminalState(int in_fd, int out_fd, const std::string& enter, const std::string& leave);
+  ~TerminalState();
+  TerminalState(const TerminalState&) = delete;
+  TerminalState& operator=(const TerminalState&) = delete;
+
+  // Writes `leave` and puts the saved settings back; later calls do nothing.
+  void restore();
+  // The terminal row (1-based) under which a signal's way out leaves the cursor.
+  void set_picture_bottom(int row);
+  // Readable after a resize until take_resize() is called.
+  int resize_fd() const;
+  bool take_resize();
+};
+
+// The terminal's size in cells; {0, 0} when it cannot be told.
+struct CellCount {
+  int columns = 0;
+  int rows = 0;
+};
+CellCount terminal_cells(int fd);
+
+// Writes all of `bytes`, retrying after interruptions; false when the terminal is gone.
+bool write_all(int fd, const std::string& bytes);
+
+}  // namespace host::terminal

@@ -1,0 +1,118 @@
+#include "host/terminal/cell_placement.h"
+
+#include <gtest/gtest.h>
+
+#include "host/terminal/test_view.h"
+
+namespace host::terminal {
+namespace {
+
+using testing::blank_view;
+using testing::put_double;
+using testing::put_text;
+
+struct PlacementCase {
+  const char* what;
+  uint16_t code;  // a two-column character at columns 0-1
+  AmbiguousWidth mode;
+  PlacedCell left, right;
+};
+
+TEST(CellPlacement, TwoColumnCharactersByKindAndSetting) {
+  const PlacementCase cases[] = {
+      {"kanji, wide", 0x93FA, AmbiguousWidth::Narrow, {"日", 2, false}, {"", 0, false}},
+      {"kanji in ascii mode stays wide",
+       0x93FA,
+       AmbiguousWidth::Ascii,
+       {"日", 2, false},
+       {"", 0, false}},
+      {"full-width digit", 0x8250, AmbiguousWidth::Narrow, {"１", 2, false}, {"", 0, false}},
+      {"heavy horizontal, narrow",
+       0x86A3,
+       AmbiguousWidth::Narrow,
+       {"━", 1, true, true},
+       {"━", 1, true}},
+      {"top-left corner, narrow",
+       0x86B1,
+       AmbiguousWidth::Narrow,
+       {"┏", 1, true, true},
+       {"━", 1, true}},
+      {"top-right corner, narrow",
+       0x86B5,
+       AmbiguousWidth::Narrow,
+       {"┓", 1, true, true},
+       {" ", 1, false}},
+      {"circled one, narrow",
+       0x8740,
+       AmbiguousWidth::Narrow,
+       {"①", 1, true, true},
+       {" ", 1, false}},
+      {"heavy horizontal, wide", 0x86A3, AmbiguousWidth::Wide, {"━", 2, true}, {"", 0, false}},
+      {"circled one, wide", 0x8740, AmbiguousWidth::Wide, {"①", 2, true}, {"", 0, false}},
+      {"heavy horizontal, ascii",
+       0x86A3,
+       AmbiguousWidth::Ascii,
+       {"-", 1, false, true},
+       {"-", 1, false}},
+      {"vertical, ascii", 0x86A5, AmbiguousWidth::Ascii, {"|", 1, false, true}, {" ", 1, false}},
+      {"corner, ascii", 0x86B1, AmbiguousWidth::Ascii, {"+", 1, false, true}, {"-", 1, false}},
+      {"circled one, ascii", 0x8740, AmbiguousWidth::Ascii, {"1", 1, false, true}, {" ", 1, false}},
+      {"circled twelve, ascii",
+       0x874B,
+       AmbiguousWidth::Ascii,
+       {"1", 1, false, true},
+       {"2", 1, false}},
+      {"an undefined code shows the geta",
+       0x8540,
+       AmbiguousWidth::Narrow,
+       {"〓", 2, false},
+       {"", 0, false}},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::DisplayView view = blank_view();
+    put_double(view, 0, 0, c.code);
+    const std::vector<PlacedCell> cells = place_row(view, 0, c.mode);
+    EXPECT_EQ(cells[0], c.left);
+    EXPECT_EQ(cells[1], c.right);
+    EXPECT_EQ(cells[2], (PlacedCell{" ", 1, false}));
+  }
+}
+
+TEST(CellPlacement, SingleBytesAreSafeAndNarrow) {
+  platform::DisplayView view = blank_view();
+  put_text(view, 0, 0, "A\\\x1b\xb1\x80");
+  const std::vector<PlacedCell> narrow = place_row(view, 0, AmbiguousWidth::Narrow);
+  EXPECT_EQ(narrow[0], (PlacedCell{"A", 1, false}));
+  EXPECT_EQ(narrow[1], (PlacedCell{"¥", 1, false}));
+  EXPECT_EQ(narrow[2], (PlacedCell{"\uFFFD", 1, true}));  // ESC never goes out as it is
+  EXPECT_EQ(narrow[3], (PlacedCell{"ｱ", 1, false}));
+  EXPECT_EQ(narrow[4], (PlacedCell{"\uFFFD", 1, true}));
+  const std::vector<PlacedCell> ascii = place_row(view, 0, AmbiguousWidth::Ascii);
+  EXPECT_EQ(ascii[2], (PlacedCell{"?", 1, false}));
+}
+
+TEST(CellPlacement, HalvesWithoutTheirPartner) {
+  platform::DisplayView view = blank_view();
+  view.cells[5] = {0x82A0, platform::CellPart::Right, 7, 0, false};  // a right half alone
+  view.cells[79] = {0x82A0, platform::CellPart::Left, 7, 0, false};  // cut off at the edge
+  const std::vector<PlacedCell> cells = place_row(view, 0, AmbiguousWidth::Narrow);
+  EXPECT_EQ(cells[5], (PlacedCell{" ", 1, false}));
+  EXPECT_EQ(cells[79], (PlacedCell{"?", 1, false}));
+  int columns = 0;
+  for (const PlacedCell& cell : cells) columns += cell.span;
+  EXPECT_EQ(columns, 80);
+}
+
+TEST(CellPlacement, UserDefinedBlockIsAShadePair) {
+  platform::DisplayView view = blank_view();
+  std::map<uint16_t, std::array<uint8_t, 32>> patterns;
+  for (int i = 0; i < 32; ++i) patterns[0xEB9F][i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
+  view.user_characters = &patterns;
+  put_double(view, 0, 0, 0xEB9F);
+  EXPECT_EQ(place_row(view, 0, AmbiguousWidth::Narrow)[1], (PlacedCell{"▒", 1, true}));
+  EXPECT_EQ(place_row(view, 0, AmbiguousWidth::Ascii)[0], (PlacedCell{":", 1, false, true}));
+}
+
+}  // namespace
+}  // namespace host::terminal

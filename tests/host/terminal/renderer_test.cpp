@@ -1,0 +1,194 @@
+#include "host/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "host/common/screen_dump.h"
+#include "host/terminal/fake_terminal.h"
+#include "host/terminal/test_view.h"
+
+namespace host::terminal {
+namespace {
+
+using testing::FakeTerminal;
+using testing::menu_view;
+using testing::put_double;
+using testing::put_text;
+
+constexpr int vertical_column = 53;  // the frame's middle vertical, columns 54-55
+
+Layout whole(const platform::DisplayView& view) {
+  return {true, 0, view.rows, 80, view.rows};
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  Renderer renderer_{ColourMode::Indexed256, AmbiguousWidth::Narrow};
+  FakeTerminal terminal_{80, 25};
+  platform::DisplayView view_ = menu_view();
+
+  void draw() { terminal_.write(renderer_.frame(view_, whole(view_))); }
+};
+
+TEST_F(RendererTest, FirstFrameShowsEveryRowAsTheScreenDumpDoes) {
+  renderer_.invalidate();
+  draw();
+  for (int row = 0; row < view_.rows; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(terminal_.text(row), screen_dump_row(view_, row));
+  }
+  EXPECT_EQ(terminal_.rendition_at(vertical_column, 4),
+            rendition(view_.at(vertical_column, 4), view_.palette, ColourMode::Indexed256));
+}
+
+TEST_F(RendererTest, AnUnchangedScreenWritesNothing) {
+  draw();
+  EXPECT_EQ(renderer_.frame(view_, whole(view_)), "");
+}
+
+TEST_F(RendererTest, AClockSecondWritesOnlyItsCellsInFewBytes) {
+  draw();
+  put_double(view_, 60, 19, 0x8252);
+  put_double(view_, 62, 19, 0x8145);  // the separator changes as well
+  const std::string bytes = renderer_.frame(view_, whole(view_));
+  terminal_.write(bytes);
+  EXPECT_LT(bytes.size(), 60u) << bytes;
+  EXPECT_EQ(terminal_.text(19), screen_dump_row(view_, 19));
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+}
+
+// A terminal that draws ambiguous characters wide shows each piece once over its two columns,
+// as the wide setting would, with every row in place.
+TEST_F(RendererTest, AmbiguousCharactersDrawnWideCannotShiftTheRow) {
+  FakeTerminal narrow_setting(80, 25, 2);
+  narrow_setting.write(renderer_.frame(view_, whole(view_)));
+  Renderer wide_renderer(ColourMode::Indexed256, AmbiguousWidth::Wide);
+  FakeTerminal wide_setting(80, 25, 2);
+  wide_setting.write(wide_renderer.frame(view_, whole(view_)));
+  for (int row = 0; row < 25; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(narrow_setting.cells(row), wide_setting.cells(row));
+  }
+  EXPECT_EQ(narrow_setting.cells(4)[vertical_column], "┃");
+  EXPECT_EQ(narrow_setting.cells(4)[6], "T");  // the title after the circled number stays put
+}
+
+TEST(Renderer, WideAmbiguousSettingWritesEachPieceOnceOverItsColumns) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Wide);
+  FakeTerminal terminal(80, 25, 2);
+  const platform::DisplayView view = menu_view();
+  terminal.write(renderer.frame(view, whole(view)));
+  const std::vector<std::string> cells = terminal.cells(4);
+  EXPECT_EQ(cells[1], "┃");
+  EXPECT_EQ(cells[2], "");  // covered by the piece to its left
+  EXPECT_EQ(cells[3], "①");
+  EXPECT_EQ(cells[4], "");
+  EXPECT_EQ(cells[6], "T");
+  EXPECT_EQ(cells[vertical_column], "┃");
+}
+
+TEST(Renderer, AsciiSettingWritesLookAlikes) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Ascii);
+  FakeTerminal terminal(80, 25);
+  platform::DisplayView view = menu_view();
+  put_double(view, 3, 22, 0x8749);  // circled 10
+  terminal.write(renderer.frame(view, whole(view)));
+  EXPECT_EQ(terminal.text(1).substr(0, 6), " -----");
+  EXPECT_EQ(terminal.text(4).substr(0, 12), " | 1  Title ");
+  EXPECT_EQ(terminal.text(22).substr(0, 7), " | 10 T");
+}
+
+TEST(Renderer, NoByteOfTheScreenReachesTheTerminalRaw) {
+  Renderer renderer(ColourMode::Direct, AmbiguousWidth::Narrow);
+  FakeTerminal terminal(80, 25);  // fails the test on any control byte or stray escape
+  platform::DisplayView view = testing::blank_view();
+  put_text(view, 0, 0,
+           "\x1b[2J\x07\x9b"
+           "31m\x80\x0d\x0a\x7f");
+  put_double(view, 20, 0, 0x1B5B);  // not a Shift_JIS code
+  put_double(view, 30, 0, 0xEB9F);  // a user-defined character without a pattern
+  const std::string bytes = renderer.frame(view, whole(view));
+  terminal.write(bytes);
+  EXPECT_EQ(terminal.text(0).substr(0, 6), "\uFFFD[2J");
+  for (char c : std::string("\x07\x0d\x0a\x7f")) EXPECT_EQ(bytes.find(c), std::string::npos);
+}
+
+TEST(Renderer, ReplacingHalfOfAWideCharacterRedrawsTheOtherHalf) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+  FakeTerminal terminal(80, 25);
+  platform::DisplayView view = testing::blank_view();
+  put_text(view, 0, 0, "abcdef");
+  put_double(view, 10, 0, 0x82A0);  // あ
+  put_double(view, 13, 0, 0x82A2);  // い
+  terminal.write(renderer.frame(view, whole(view)));
+  put_text(view, 11, 0, "x");  // over the right half of あ: its left half is blank now
+  view.cells[10] = {0x20, platform::CellPart::Single, 7, 0, false};
+  put_double(view, 12, 0, 0x82A4);  // う over the left half of い
+  view.cells[14] = {0x20, platform::CellPart::Single, 7, 0, false};
+  terminal.write(renderer.frame(view, whole(view)));
+  EXPECT_EQ(terminal.text(0), screen_dump_row(view, 0));
+}
+
+TEST(Renderer, InvalidateClearsAndRedrawsEverything) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+  const platform::DisplayView view = menu_view();
+  renderer.frame(view, whole(view));
+  FakeTerminal garbled(80, 25);
+  garbled.write("\x1b[5;5Hgarbage");
+  renderer.invalidate();
+  const std::string bytes = renderer.frame(view, whole(view));
+  garbled.write(bytes);
+  EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(garbled.text(row), screen_dump_row(view, row));
+}
+
+TEST(Renderer, RowsLeftOutAtTheTopMoveThePictureUp) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+  FakeTerminal terminal(80, 23);
+  const platform::DisplayView view = menu_view();
+  const Layout layout = choose_layout(view, {80, 23});
+  ASSERT_EQ(layout.first_row, 1);
+  terminal.write(renderer.frame(view, layout));
+  for (int row = 0; row < 23; ++row) EXPECT_EQ(terminal.text(row), screen_dump_row(view, row + 1));
+}
+
+TEST(Renderer, FinishLeavesTheCursorBelowWhatIsOnTheScreen) {
+  struct Case {
+    const char* what;
+    int terminal_rows;
+    bool blank;
+    int cursor_row;
+    int scrolled;
+  };
+  const Case cases[] = {
+      {"menu on 80x25: the row under the frame", 25, false, 24, 0},
+      {"menu on 80x24: one row scrolled up", 24, false, 23, 1},
+      {"cleared screen: the top", 25, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+    FakeTerminal terminal(80, c.terminal_rows);
+    const platform::DisplayView view = c.blank ? testing::blank_view() : menu_view();
+    const Layout layout = choose_layout(view, {80, c.terminal_rows});
+    terminal.write(renderer.frame(view, layout));
+    terminal.write(renderer.finish(view, layout, c.terminal_rows));
+    EXPECT_EQ(terminal.cursor_row(), c.cursor_row);
+    EXPECT_EQ(terminal.cursor_column(), 0);
+    EXPECT_EQ(terminal.scrolled(), c.scrolled);
+    EXPECT_EQ(terminal.rendition_at(0, c.cursor_row), "\x1b[0m");  // erased in default colours
+  }
+}
+
+TEST(Renderer, NoticeIsWrittenOnceAndTheNextFrameRedrawsAll) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+  const platform::DisplayView view = menu_view();
+  renderer.frame(view, whole(view));
+  EXPECT_EQ(renderer.notice("too small"), "\x1b[0m\x1b[H\x1b[2Jtoo small");
+  EXPECT_EQ(renderer.notice("too small"), "");
+  FakeTerminal terminal(80, 25);
+  terminal.write(renderer.frame(view, whole(view)));
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(terminal.text(row), screen_dump_row(view, row));
+}
+
+}  // namespace
+}  // namespace host::terminal

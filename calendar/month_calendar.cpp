@@ -101,7 +101,7 @@ void cal_draw_month(int year, int month, int today, int monday_column, int first
         cal_day_colour(weekday, holiday_marks.mark[month][day], holiday_marks.mark[month][day - 1]);
     con_locate(monday_column + 3 * weekday, row);
     con_attr(static_cast<uint8_t>(colour | (day == today ? attr_highlight : 0)));
-    char number[8];
+    char number[12];  // "%2u" of any unsigned
     std::snprintf(number, sizeof number, "%2u", static_cast<unsigned>(day));
     con_puts(number);
     if (++weekday > 6) {

@@ -22,11 +22,15 @@ constexpr ModePieces pc98_pieces = {
 constexpr ModePieces at_pieces = {
     "1;", "1;", {"37m", "34m", "32m", "36m", "31m", "35m", "33m", "37m"}};
 
-const ModePieces& pieces() { return machine_mode == MachineMode::pc98 ? pc98_pieces : at_pieces; }
+const ModePieces& pieces() {
+  return machine_mode == MachineMode::pc98 ? pc98_pieces : at_pieces;
+}
 
 }  // namespace
 
-void con_putc(uint8_t byte) { dos_fast_putc(byte); }
+void con_putc(uint8_t byte) {
+  dos_fast_putc(byte);
+}
 
 void con_puts(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) con_putc(static_cast<uint8_t>(*p));

@@ -7,6 +7,13 @@
 constexpr uint8_t attr_highlight = 0x20;
 constexpr uint8_t attr_emphasis = 0x40;
 
+// The attributes the screen is drawn in.
+constexpr uint8_t attr_frame = 5;        // menu frame and credit text
+constexpr uint8_t attr_heading = 6;      // heading above the slot list, block digits
+constexpr uint8_t attr_text = 7;         // slot list, clock, ordinary text
+constexpr uint8_t attr_selected = 0x26;  // highlighted slot (PC-98), progress box
+constexpr uint8_t attr_month_heading = 0x47;
+
 void con_putc(uint8_t byte);
 void con_puts(const char* text);
 void con_repeat(const char* text, int count);

@@ -1,0 +1,72 @@
+#include "app/config_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/text_line.h"
+#include "console/console.h"
+#include "machine/dos.h"
+
+std::string cfg_path = "menu_at.cfg";
+char cfg_home_dir[cfg_value_bytes];
+char cfg_work_dir[cfg_value_bytes];
+char cfg_after_line[cfg_value_bytes];
+char cfg_def_path[cfg_value_bytes];
+char ini_path[work_path_bytes];
+char bat_path[work_path_bytes];
+
+namespace {
+
+constexpr int line_bytes = 256;  // one read takes at most 255 bytes
+static_assert(line_bytes == cfg_value_bytes);
+constexpr int work_dir_line = 3;
+constexpr const char* read_error = "ERR cfg read";
+
+// The values in file order.
+char* const cfg_values[] = {cfg_title, cfg_home_dir, cfg_work_dir, cfg_after_line, cfg_def_path};
+constexpr int cfg_line_count = sizeof cfg_values / sizeof cfg_values[0];
+
+void derive_work_paths() {
+  std::snprintf(ini_path, sizeof ini_path, "%s\\menu_lt.ini", cfg_work_dir);
+  std::snprintf(bat_path, sizeof bat_path, "%s\\menuwork.bat", cfg_work_dir);
+}
+
+// Reads one whole line into `line`. False at the end of the file, and for a line that does not
+// fit one read: one that fills the buffer without its newline while more of the file follows.
+bool read_whole_line(char (&line)[line_bytes], DosFile* file) {
+  line[line_bytes - 1] = 1;  // a full read puts its NUL here
+  if (dos_gets(line, line_bytes, file) == nullptr) return false;
+  bool filled = line[line_bytes - 1] == '\0' && line[line_bytes - 2] != '\n';
+  if (!filled) return true;
+  char rest[2];
+  return dos_gets(rest, sizeof rest, file) == nullptr;
+}
+
+bool read_values(DosFile* file) {
+  char line[line_bytes];
+  for (int n = 1; n <= cfg_line_count; ++n) {
+    if (!read_whole_line(line, file)) return false;
+    char* value = cfg_values[n - 1];
+    std::memcpy(value, line, cfg_value_bytes);
+    remove_last_byte(value);
+    if (n == work_dir_line) derive_work_paths();
+  }
+  return true;
+}
+
+}  // namespace
+
+int cfg_read() {
+  DosFile* file = dos_open(cfg_path.c_str(), "rt");
+  if (file == nullptr) {
+    con_puts(read_error);
+    return 0;
+  }
+  bool complete = read_values(file);
+  bool closed = dos_close(file);
+  if (!complete || !closed) {
+    con_puts(read_error);
+    return 0;
+  }
+  return 1;
+}

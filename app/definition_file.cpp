@@ -1,0 +1,75 @@
+#include "app/definition_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/config_file.h"
+#include "app/machine_setup.h"
+#include "app/text_line.h"
+#include "console/console.h"
+#include "machine/dos.h"
+#include "menu/menu_data.h"
+
+std::vector<char*> def_lines;
+
+namespace {
+
+constexpr int line_bytes = 255;  // one read takes at most 254 bytes
+constexpr int message_bytes = 256;
+constexpr int memory_over_exit_code = 1;
+
+[[noreturn]] void memory_over() {
+  char message[message_bytes];
+  std::snprintf(message, sizeof message, "memory over deffile line %d\n", def_line_count());
+  con_puts(message);
+  dos_key_wait();
+  end_run_early(memory_over_exit_code);
+}
+
+void store_line(const char* line) {
+  size_t size = std::strlen(line) + 1;
+  char* copy = static_cast<char*>(dos_alloc(size));
+  if (copy == nullptr) memory_over();
+  std::memcpy(copy, line, size);
+  def_lines.push_back(copy);
+}
+
+// The slot a header line names: "#" and two bytes read as a decimal number after a blank (so
+// leading blanks and a sign are taken), 0 when the line is no header.
+int header_slot(const char* line) {
+  if (line[0] != '#') return 0;
+  char number[4] = {' ', line[1], line[1] != '\0' ? line[2] : '\0', '\0'};
+  long slot = std::strtol(number, nullptr, 10);
+  return slot >= 1 && slot <= max_slot_number ? static_cast<int>(slot) : 0;
+}
+
+// The title line after a header: without its last byte and its first byte, cut to 47 bytes.
+void store_title(int slot, char* line) {
+  remove_last_byte(line);
+  const char* rest = line[0] != '\0' ? line + 1 : line;
+  size_t length = std::min(std::strlen(rest), static_cast<size_t>(slot_title_bytes));
+  char* title = slot_titles[slot];
+  std::memcpy(title, rest, length);
+  title[length] = '\0';
+}
+
+}  // namespace
+
+int def_read() {
+  DosFile* file = dos_open(cfg_def_path, "rt");
+  if (file == nullptr) {
+    con_puts("ERR def read");
+    dos_key_wait();
+    return 0;
+  }
+  char line[line_bytes];
+  while (dos_gets(line, sizeof line, file) != nullptr) {
+    store_line(line);
+    int slot = header_slot(line);
+    if (slot != 0 && dos_gets(line, sizeof line, file) != nullptr) store_title(slot, line);
+  }
+  dos_close(file);
+  return 1;
+}

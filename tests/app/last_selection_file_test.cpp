@@ -1,0 +1,101 @@
+#include "app/last_selection_file.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app_testing.h"
+#include "platform/input.h"
+
+namespace {
+
+using app_testing::FileTest;
+using app_testing::MachineSetting;
+
+class LastSelectionTest : public FileTest {
+ protected:
+  explicit LastSelectionTest(const MachineSetting& setting = {}) : FileTest(setting) {
+    std::strcpy(ini_path, path("menu_lt.ini").c_str());
+  }
+};
+
+TEST_F(LastSelectionTest, ReadsTheSlotOrFallsBackToSlot1) {
+  struct Case {
+    std::optional<std::string> file;  // nothing: no file
+    int slots;
+    int slot;
+  };
+  const Case cases[] = {
+      {std::nullopt, 10, 1},
+      {"7\r\n", 10, 7},
+      {"10\r\n", 10, 10},
+      {"12\r\n", 10, 1},
+      {"12\r\n", 12, 12},
+      {"010\r\n", 10, 8},
+      {"0x0B\r\n", 12, 11},
+      {"0X0c", 12, 12},
+      {"0\r\n", 10, 1},
+      {"-3\r\n", 10, 1},
+      {"+4\r\n", 10, 4},
+      {"abc\r\n", 10, 1},
+      {"", 10, 1},
+      {"65539\r\n", 10, 1},
+      {"99999999999999999999", 10, 1},
+      {"  \t6\r\n", 10, 6},
+      {"\r\n\r\n 5 9\r\n", 10, 5},
+      {"08\r\n", 10, 1},
+      {"3abc", 10, 3},
+      {std::string(300, ' ') + "9\r\n", 10, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.file ? "\"" + *c.file + "\"" : "no file") << " with "
+                                    << c.slots << " slots");
+    if (c.file) dir().write("menu_lt.ini", *c.file);
+    slot_count = static_cast<int16_t>(c.slots);
+    current_slot = 0;
+    ASSERT_EQ(ini_read(), 1);
+    EXPECT_EQ(current_slot, c.slot);
+  }
+}
+
+TEST_F(LastSelectionTest, WritesTheSlotThatReadsBackTheSame) {
+  slot_count = 12;
+  for (int slot = 1; slot <= 12; ++slot) {
+    current_slot = static_cast<int16_t>(slot);
+    ASSERT_EQ(ini_write(), 1);
+    EXPECT_EQ(dir().read("menu_lt.ini"), std::to_string(slot) + "\r\n");
+    current_slot = 0;
+    ASSERT_EQ(ini_read(), 1);
+    EXPECT_EQ(current_slot, slot);
+  }
+}
+
+TEST_F(LastSelectionTest, CannotCreateShowsTheMessageAndWaitsForAKey) {
+  std::strcpy(ini_path, path("missing/menu_lt.ini").c_str());
+  message_position();
+  EXPECT_THROW(ini_write(), platform::InputExhausted);
+  EXPECT_EQ(message(13), "ERR ini write");
+  machine.push(program_testing::typed('x'));
+  EXPECT_EQ(ini_write(), 0);
+  EXPECT_EQ(machine.pending_input(), 0u);
+}
+
+class FullDiskIniTest : public LastSelectionTest {
+ protected:
+  FullDiskIniTest() : LastSelectionTest(setting()) {}
+  static MachineSetting setting() {
+    MachineSetting s;
+    s.disk_free = 0;
+    return s;
+  }
+};
+
+TEST_F(FullDiskIniTest, AFailedCloseShowsTheMessageWithoutAKeyWait) {
+  current_slot = 4;
+  message_position();
+  EXPECT_EQ(ini_write(), 0);  // no input: a key wait would throw
+  EXPECT_EQ(message(13), "ERR ini write");
+}
+
+}  // namespace

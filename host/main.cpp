@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <cstdio>
 #include <string_view>
 
 #include "app/koyomi_main.h"
@@ -46,11 +46,11 @@ bool handle_option(int argc, char** argv) {
   if (argc < 2) return false;
   const std::string_view first = argv[1];
   if (first == "--help") {
-    std::cout << kUsage;
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
     return true;
   }
   if (first == "--version") {
-    std::cout << "koyomi " KOYOMI_VERSION "\n";
+    std::fputs("koyomi " KOYOMI_VERSION "\n", stdout);
     return true;
   }
   return false;
@@ -71,11 +71,11 @@ int run_host(const host::HostSettings& settings, const host::ProgramEntry& progr
 #ifdef KOYOMI_HAVE_TERMINAL
     return host::run_terminal_host(settings, program);
 #else
-    std::cerr << "koyomi: KOYOMI_HOST terminal is not built into this koyomi\n";
+    std::fputs("koyomi: KOYOMI_HOST terminal is not built into this koyomi\n", stderr);
     return host::kExitBadSetting;
 #endif
   }
-  return host::run_headless_host(settings, program, std::cerr);
+  return host::run_headless_host(settings, program, stderr);
 }
 
 }  // namespace
@@ -85,14 +85,14 @@ int main(int argc, char** argv) {
   const auto settings =
       host::read_host_settings([](const char* name) { return std::getenv(name); });
   if (const auto* problem = std::get_if<std::string>(&settings)) {
-    std::cerr << "koyomi: " << *problem << '\n';
+    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
     return host::kExitBadSetting;
   }
   const host::ProgramEntry program = [argc, argv] { koyomi_main(argc, argv); };
   try {
     return run_host(std::get<host::HostSettings>(settings), program);
   } catch (const std::exception& failure) {  // the stand-in could not run the program
-    std::cerr << "koyomi: " << failure.what() << '\n';
+    std::fprintf(stderr, "koyomi: %s\n", failure.what());
     return host::kExitBadSetting;
   }
 }

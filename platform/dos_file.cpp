@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -39,13 +38,17 @@ size_t DiskSpace::take(size_t wanted) {
 
 std::unique_ptr<DosTextFile> DosTextFile::open_for_reading(const std::string& host_path) {
   if (is_directory(host_path)) return nullptr;
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return nullptr;
+  std::FILE* in = std::fopen(host_path.c_str(), "rb");
+  if (in == nullptr) return nullptr;
+  std::string bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return nullptr;
   std::unique_ptr<DosTextFile> file(new DosTextFile);
-  file->content_ = text_mode_content(bytes.str());
+  file->content_ = text_mode_content(bytes);
   return file;
 }
 

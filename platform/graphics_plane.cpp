@@ -1,4 +1,4 @@
-// Ink and paper are two equal-sized arrays of 4-bit colour numbers. Raster operations follow
+// Each pixel is one byte: its ink and paper colour numbers, a nibble each. Raster operations follow
 // the VGA graphics controller: the plane mask limits which colour bits an operation can change.
 #include "platform/graphics_plane.h"
 
@@ -24,27 +24,28 @@ uint8_t apply(RasterOp op, uint8_t pixel, uint8_t colour, uint8_t mask) {
   return pixel;
 }
 
+constexpr uint8_t both(uint8_t ink, uint8_t paper) {
+  return static_cast<uint8_t>((ink & 0x0F) << 4 | (paper & 0x0F));
+}
+
 }  // namespace
 
 GraphicsPlane::GraphicsPlane(int width, int height)
-    : width_(width),
-      height_(height),
-      paper_(static_cast<size_t>(width) * height, 0),
-      ink_(static_cast<size_t>(width) * height, 0) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {
   assert(width > 0 && height > 0);
 }
 
 uint8_t GraphicsPlane::paper(int x, int y) const {
-  return contains(x, y) ? paper_[index(x, y)] : 0;
+  return contains(x, y) ? pixels_[index(x, y)] & 0x0F : 0;
 }
 
 uint8_t GraphicsPlane::ink(int x, int y) const {
-  return contains(x, y) ? ink_[index(x, y)] : 0;
+  return contains(x, y) ? pixels_[index(x, y)] >> 4 : 0;
 }
 
 void GraphicsPlane::set_pixel(int x, int y, uint8_t colour) {
   if (!contains(x, y)) return;
-  paper_[index(x, y)] = ink_[index(x, y)] = colour & 0x0F;
+  pixels_[index(x, y)] = both(colour, colour);
   ++generation_;
 }
 
@@ -59,9 +60,8 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
   const uint8_t mask = plane_mask & 0x0F;
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
-      const size_t i = index(x, y);
-      paper_[i] = apply(op, paper_[i], colour, mask) & 0x0F;
-      ink_[i] = apply(op, ink_[i], colour, mask) & 0x0F;
+      uint8_t& pixel = pixels_[index(x, y)];
+      pixel = both(apply(op, pixel >> 4, colour, mask), apply(op, pixel & 0x0F, colour, mask));
     }
   }
   ++generation_;
@@ -72,16 +72,14 @@ void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink,
   const int y_end = std::min(y + height, height_);
   for (int row = std::max(y, 0); row < y_end; ++row) {
     for (int column = std::max(x, 0); column < x_end; ++column) {
-      ink_[index(column, row)] = ink & 0x0F;
-      paper_[index(column, row)] = paper & 0x0F;
+      pixels_[index(column, row)] = both(ink, paper);
     }
   }
   ++generation_;
 }
 
 void GraphicsPlane::clear(uint8_t colour) {
-  std::fill(paper_.begin(), paper_.end(), colour & 0x0F);
-  std::fill(ink_.begin(), ink_.end(), colour & 0x0F);
+  std::fill(pixels_.begin(), pixels_.end(), both(colour, colour));
   ++generation_;
 }
 

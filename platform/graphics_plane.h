@@ -41,8 +41,8 @@ class GraphicsPlane {
 
   int width_;
   int height_;
-  std::vector<uint8_t> paper_;
-  std::vector<uint8_t> ink_;
+  // One byte per pixel: ink in the high nibble, paper in the low one.
+  std::vector<uint8_t> pixels_;
   uint64_t generation_ = 1;
 };
 

@@ -1,5 +1,5 @@
-// Every two-byte code is converted once, on first use, into a table of 64 Ki characters, so that
-// a host redrawing the screen never calls the converter per cell and the table needs no lock.
+// Two-byte codes to Unicode: the NEC line pieces from our own table, the rest through the
+// system's CP932 converter. Hosts are single-threaded, so the cache needs no lock.
 #include "host/common/sjis_decode.h"
 
 #include <iconv.h>
@@ -47,30 +47,43 @@ char32_t convert(iconv_t converter, uint16_t code) {
   return is_private_use(c) ? kNone : c;
 }
 
-std::vector<char32_t> build_table() {
-  std::vector<char32_t> table(0x10000, kNone);
-  iconv_t converter = iconv_open("UTF-32BE", "CP932");
-  if (converter != reinterpret_cast<iconv_t>(-1)) {
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!platform::sjis_is_lead(static_cast<uint8_t>(lead)) || lead == 0x86) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (!platform::sjis_is_trail(static_cast<uint8_t>(trail))) continue;
-        const auto code = static_cast<uint16_t>(lead << 8 | trail);
-        table[code] = convert(converter, code);
-      }
-    }
-    iconv_close(converter);
+// The two-byte codes, by lead byte index (0x81-0x9F, then 0xE0-0xFC) and trail byte - 0x40;
+// every CP932 character lies in the Basic Multilingual Plane.
+constexpr int kLeads = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+constexpr int kTrails = 0xFC - 0x40 + 1;
+constexpr char16_t kUnknown = 0xFFFF;  // not converted yet
+
+int slot_of(uint16_t code) {
+  const int lead = code >> 8;
+  const int lead_index = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+  return lead_index * kTrails + ((code & 0xFF) - 0x40);
+}
+
+char16_t lookup(uint16_t code) {
+  for (const NecPiece& piece : kNecLinePieces) {
+    if (piece.code == code) return static_cast<char16_t>(piece.shape);
   }
-  for (const NecPiece& piece : kNecLinePieces) table[piece.code] = piece.shape;
-  return table;
+  if (code >> 8 == 0x86) return kNone;
+  static const iconv_t converter = iconv_open("UTF-32BE", "CP932");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return kNone;
+  const char32_t c = convert(converter, code);
+  return c > 0xFFFF ? kNone : static_cast<char16_t>(c);
 }
 
 }  // namespace
 
+// Codes are converted on first use and kept: a screen holds a few hundred distinct characters,
+// so the converter runs that often, not once a cell per frame.
 std::optional<char32_t> sjis_to_unicode(uint16_t code) {
-  static const std::vector<char32_t> table = build_table();
-  if (table[code] == kNone) return std::nullopt;
-  return table[code];
+  static std::vector<char16_t> table(kLeads * kTrails, kUnknown);
+  if (!platform::sjis_is_lead(static_cast<uint8_t>(code >> 8)) ||
+      !platform::sjis_is_trail(static_cast<uint8_t>(code & 0xFF))) {
+    return std::nullopt;
+  }
+  char16_t& entry = table[slot_of(code)];
+  if (entry == kUnknown) entry = lookup(code);
+  if (entry == kNone) return std::nullopt;
+  return entry;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "host/common/screen_dump.h"
@@ -10,17 +11,16 @@
 namespace host {
 namespace {
 
-void write_dump(const platform::DisplayView& view, const std::string& path,
-                std::ostream& messages) {
+void write_dump(const platform::DisplayView& view, const std::string& path, std::FILE* messages) {
   if (!write_screen_dump(view, path)) {
-    messages << "koyomi: cannot write the screen to " << path << ": " << std::strerror(errno)
-             << '\n';
+    std::fprintf(messages, "koyomi: cannot write the screen to %s: %s\n", path.c_str(),
+                 std::strerror(errno));
   }
 }
 
 }  // namespace
 
-ScriptInput::ScriptInput(std::vector<ScriptStep> steps, std::ostream& messages)
+ScriptInput::ScriptInput(std::vector<ScriptStep> steps, std::FILE* messages)
     : steps_(std::move(steps)), messages_(messages) {}
 
 std::optional<platform::InputEvent> ScriptInput::next_event() {
@@ -41,10 +41,10 @@ void ScriptInput::snap(const Snap& snap) const {
 }
 
 int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
-                      std::ostream& messages) {
+                      std::FILE* messages) {
   auto parsed = parse_script(settings.input_script);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    messages << "koyomi: " << *problem << '\n';
+    std::fprintf(messages, "koyomi: %s\n", problem->c_str());
     return kExitBadSetting;
   }
   ScriptInput input(std::move(std::get<std::vector<ScriptStep>>(parsed)), messages);
@@ -56,7 +56,7 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
 
   const int code = run_program(machine, program, kExitInputExhausted);
   if (!input.exhausted() && machine.interrupt_handler_installed()) {
-    messages << "koyomi: the program ended with an interrupt handler installed\n";
+    std::fputs("koyomi: the program ended with an interrupt handler installed\n", messages);
   }
   if (!settings.screen_path.empty()) write_dump(machine.view(), settings.screen_path, messages);
   return code;

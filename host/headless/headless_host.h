@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <ostream>
+#include <cstdio>
 #include <vector>
 
 #include "host/common/host_settings.h"
@@ -24,7 +24,7 @@ class ScriptInput final : public platform::InputSource {
  public:
   using ViewSource = std::function<platform::DisplayView()>;
 
-  ScriptInput(std::vector<ScriptStep> steps, std::ostream& messages);
+  ScriptInput(std::vector<ScriptStep> steps, std::FILE* messages);
   // Where snaps take the screen from; set once the machine exists.
   void set_view_source(ViewSource view) { view_ = std::move(view); }
 
@@ -39,13 +39,13 @@ class ScriptInput final : public platform::InputSource {
   size_t next_ = 0;
   bool exhausted_ = false;
   ViewSource view_;
-  std::ostream& messages_;
+  std::FILE* messages_;
 };
 
 // Runs `program` on a machine built from `settings`; returns the exit code: the program's,
 // kExitInputExhausted when the script ran out, or kExitBadSetting when the script does not parse.
 // Messages (one line each) go to `messages`.
 int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
-                      std::ostream& messages);
+                      std::FILE* messages);
 
 }  // namespace host

@@ -81,12 +81,13 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
   out += clear_screen;
   rows_ = rows;
   columns_ = columns;
-  const Shown blank{" ", default_pen, 1, false};
+  pens_.assign(1, default_pen);
+  const Shown blank{" ", 0, 1, false};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
   wanted_ = shown_;
   row_changed_.assign(rows, true);
   cursor_ = {0, 0};
-  pen_ = default_pen;
+  pen_ = 0;
   valid_ = true;
   notice_.clear();
 }
@@ -101,8 +102,8 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
       wanted_[row * columns_ + column] = {
-          cell.text, rendition(view.at(column, view_row), view.palette, colour_), cell.span,
-          cell.uncertain, cell.pair};
+          cell.text, pen_index(rendition(view.at(column, view_row), view.palette, colour_)),
+          cell.span, cell.uncertain, cell.pair};
     }
   }
 }
@@ -143,6 +144,13 @@ void Renderer::write_row(int row, std::string& out) {
   }
 }
 
+uint16_t Renderer::pen_index(const std::string& pen) {
+  const auto found = std::find(pens_.begin(), pens_.end(), pen);
+  if (found != pens_.end()) return static_cast<uint16_t>(found - pens_.begin());
+  pens_.push_back(pen);
+  return static_cast<uint16_t>(pens_.size() - 1);
+}
+
 void Renderer::move_to(int row, int column, std::string& out) {
   if (cursor_.row == row && cursor_.column == column) return;
   out += cursor_.row == row ? cursor_column(column) : cursor_position(row, column);
@@ -154,7 +162,7 @@ void Renderer::put(int row, int column, std::string& out) {
   const Shown& cell = wanted_[at];
   move_to(row, column, out);
   if (pen_ != cell.pen) {
-    out += cell.pen;
+    out += pens_[cell.pen];
     pen_ = cell.pen;
   }
   out += cell.text;

@@ -40,7 +40,7 @@ class Renderer {
  private:
   struct Shown {
     std::string text;
-    std::string pen;
+    uint16_t pen = 0;  // index into pens_
     int span = 1;
     bool uncertain = false;
     bool pair = false;
@@ -57,6 +57,7 @@ class Renderer {
   std::vector<bool> dirty_cells(int row) const;
   void move_to(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
+  uint16_t pen_index(const std::string& pen);
 
   ColourMode colour_;
   AmbiguousWidth ambiguous_;
@@ -72,7 +73,9 @@ class Renderer {
   platform::Palette last_palette_;
   int last_first_row_ = -1;
   Cursor cursor_;
-  std::string pen_;
+  // The distinct renditions of the screen, interned: a screen uses a few dozen.
+  std::vector<std::string> pens_;
+  int pen_ = -1;  // the terminal's rendition now; -1 unknown
 };
 
 }  // namespace host::terminal

@@ -1,7 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 
 #include "host/common/screen_dump.h"
@@ -102,13 +102,13 @@ int Session::run(const ProgramEntry& program) {
   hand_back();
   // A run cut short by a closed terminal may end before the program's tear-down.
   if (!input_.closed() && machine_.interrupt_handler_installed()) {
-    std::cerr << "koyomi: the program ended with an interrupt handler installed\n";
+    std::fputs("koyomi: the program ended with an interrupt handler installed\n", stderr);
   }
   if (auto failure = read_failure_message(machine_, code))
-    std::cerr << "koyomi: " << *failure << '\n';
+    std::fprintf(stderr, "koyomi: %s\n", failure->c_str());
   if (!settings_.screen_path.empty() &&
       !write_screen_dump(machine_.view(), settings_.screen_path)) {
-    std::cerr << "koyomi: cannot write the screen to " << settings_.screen_path << '\n';
+    std::fprintf(stderr, "koyomi: cannot write the screen to %s\n", settings_.screen_path.c_str());
   }
   return code;
 }

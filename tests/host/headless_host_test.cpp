@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 #include "host/common/screen_dump.h"
 #include "platform/machine.h"
@@ -13,6 +14,26 @@ namespace host {
 namespace {
 
 using platform::InputEvent;
+
+// A FILE* that writes into memory, for the host's messages.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
+  ~MemoryStream() {
+    std::fclose(file_);
+    std::free(data_);
+  }
+  std::FILE* file() { return file_; }
+  std::string str() {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  std::FILE* file_;
+};
 
 InputEvent tick(long seconds) {
   InputEvent event;
@@ -32,8 +53,8 @@ platform::DisplayView marked_view(char mark) {
 
 TEST(ScriptInputTest, GivesTheEventsInOrderAndWritesSnapsWhenItReachesThem) {
   testing_support::ScratchDir dir;
-  std::ostringstream messages;
-  ScriptInput input({tick(1), Snap{dir.file("a.txt")}, Snap{dir.file("b.txt")}, tick(2)}, messages);
+  MemoryStream messages;
+  ScriptInput input({tick(1), Snap{dir.file("a.txt")}, Snap{dir.file("b.txt")}, tick(2)}, messages.file());
   char mark = 'P';
   input.set_view_source([&mark] { return marked_view(mark); });
 
@@ -52,9 +73,9 @@ TEST(ScriptInputTest, GivesTheEventsInOrderAndWritesSnapsWhenItReachesThem) {
 
 TEST(ScriptInputTest, ASnapThatCannotBeWrittenIsReportedAndTheScriptGoesOn) {
   testing_support::ScratchDir dir;
-  std::ostringstream messages;
+  MemoryStream messages;
   const std::string path = dir.file("missing/dir/snap.txt");
-  ScriptInput input({Snap{path}, tick(7)}, messages);
+  ScriptInput input({Snap{path}, tick(7)}, messages.file());
   input.set_view_source([] { return marked_view('x'); });
   ASSERT_EQ(input.next_event()->seconds, 7);
   EXPECT_EQ(messages.str(),
@@ -69,11 +90,11 @@ class HeadlessHostTest : public testing::Test {
     settings_.machine.trace_path = dir_.file("trace.txt");
     settings_.machine.clock_start = platform::CivilTime{1991, 5, 6, 10, 0, 0};
   }
-  int run(const ProgramEntry& program) { return run_headless_host(settings_, program, messages_); }
+  int run(const ProgramEntry& program) { return run_headless_host(settings_, program, messages_.file()); }
 
   testing_support::ScratchDir dir_;
   HostSettings settings_;
-  std::ostringstream messages_;
+  MemoryStream messages_;
 };
 
 // Polls until the input runs out, as a program waiting for a key does.
@@ -124,7 +145,7 @@ TEST_F(HeadlessHostTest, WithoutAStartTheHostsClockRuns) {
 }
 
 TEST(RunProgramTest, TheRunEndsWithTheExitCodeOrTheExhaustedCode) {
-  ScriptInput input({}, std::cerr);
+  ScriptInput input({}, stderr);
   platform::Machine machine({}, input);
   EXPECT_EQ(run_program(
                 machine,

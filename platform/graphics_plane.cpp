@@ -68,11 +68,12 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
 }
 
 void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink, uint8_t paper) {
+  const int x_begin = std::max(x, 0);
   const int x_end = std::min(x + width, width_);
   const int y_end = std::min(y + height, height_);
-  for (int row = std::max(y, 0); row < y_end; ++row) {
-    for (int column = std::max(x, 0); column < x_end; ++column) {
-      pixels_[index(column, row)] = both(ink, paper);
+  if (x_begin < x_end) {
+    for (int row = std::max(y, 0); row < y_end; ++row) {
+      std::fill_n(pixels_.begin() + index(x_begin, row), x_end - x_begin, both(ink, paper));
     }
   }
   ++generation_;

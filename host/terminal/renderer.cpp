@@ -82,6 +82,7 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
   rows_ = rows;
   columns_ = columns;
   pens_.assign(1, default_pen);
+  pen_by_style_.fill(-1);
   const Shown blank{" ", 0, 1, false};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
   wanted_ = shown_;
@@ -101,9 +102,9 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     const std::vector<PlacedCell> placed = place_row(view, view_row, ambiguous_);
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
-      wanted_[row * columns_ + column] = {
-          cell.text, pen_index(rendition(view.at(column, view_row), view.palette, colour_)),
-          cell.span, cell.uncertain, cell.pair};
+      wanted_[row * columns_ + column] = {cell.text,
+                                          pen_of(view.at(column, view_row), view.palette),
+                                          cell.span, cell.uncertain, cell.pair};
     }
   }
 }
@@ -142,6 +143,18 @@ void Renderer::write_row(int row, std::string& out) {
       put(row, column, out);
     }
   }
+}
+
+// A cell's rendition depends on its colours, its underline and the palette alone, so each
+// combination is built once per palette.
+uint16_t Renderer::pen_of(const platform::DisplayCell& cell, const platform::Palette& palette) {
+  if (palette.rgb != pen_palette_.rgb) {
+    pen_palette_ = palette;
+    pen_by_style_.fill(-1);
+  }
+  int16_t& pen = pen_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
+  if (pen < 0) pen = static_cast<int16_t>(pen_index(rendition(cell, palette, colour_)));
+  return static_cast<uint16_t>(pen);
 }
 
 uint16_t Renderer::pen_index(const std::string& pen) {

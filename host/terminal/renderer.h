@@ -11,6 +11,7 @@
 // next frame clear the terminal and write every cell); notice() instead while the terminal is
 // too small; finish() once at the end.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,7 @@ class Renderer {
   void move_to(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
   uint16_t pen_index(const std::string& pen);
+  uint16_t pen_of(const platform::DisplayCell& cell, const platform::Palette& palette);
 
   ColourMode colour_;
   AmbiguousWidth ambiguous_;
@@ -75,7 +77,9 @@ class Renderer {
   Cursor cursor_;
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
   std::vector<std::string> pens_;
-  int pen_ = -1;  // the terminal's rendition now; -1 unknown
+  int pen_ = -1;                                     // the terminal's rendition now; -1 unknown
+  std::array<int16_t, 16 * 16 * 2> pen_by_style_{};  // fg, bg, underline -> pens_ index; -1 none
+  platform::Palette pen_palette_;
 };
 
 }  // namespace host::terminal

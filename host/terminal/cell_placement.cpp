@@ -112,7 +112,14 @@ void place_pair(const Glyph& glyph, AmbiguousWidth mode, PlacedCell* cells) {
 // Places the cell at `column`; returns how many columns it took.
 int place_cell(const platform::DisplayView& view, int row, int column, AmbiguousWidth mode,
                PlacedCell* cells) {
-  const Glyph glyph = glyph_of(view.at(column, row), view);
+  const platform::DisplayCell& cell = view.at(column, row);
+  // Most of a screen is plain ASCII, which shows as itself (0x5C is the yen sign).
+  if (cell.part == platform::CellPart::Single && cell.code >= 0x20 && cell.code < 0x7F &&
+      cell.code != 0x5C) {
+    cells[0] = {std::string(1, static_cast<char>(cell.code)), 1, false};
+    return 1;
+  }
+  const Glyph glyph = glyph_of(cell, view);
   const bool has_right =
       column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
   switch (glyph.width) {

@@ -57,18 +57,11 @@ void AtVideo::set_mode(uint8_t new_mode) {
 }
 
 struct DosvDisplay::State {
-  using Handler = void (State::*)(const EscapeToken&);
-  struct Route {
-    uint8_t marker;
-    uint8_t key;  // final byte of a sequence, or the control code
-    Handler handler;
-  };
+  using Route = EscapeRoute<State>;
 
   explicit State(AtVideo& v) : video(v) {}
 
   void take(const EscapeToken& token);
-  void dispatch(const Route* routes, size_t count, uint8_t marker, uint8_t key,
-                const EscapeToken& token);
   void print(int width, uint16_t code);
   void put_and_paint(int width, uint16_t code);
   void advance(int width);
@@ -107,28 +100,7 @@ void DosvDisplay::State::take(const EscapeToken& token) {
                                          {0, 'J', &State::erase_display},
                                          {0, 'm', &State::select_rendition},
                                          {'=', 'h', &State::set_screen_mode}};
-  switch (token.kind) {
-    case EscapeToken::Kind::Print:
-      print(1, token.code);
-      break;
-    case EscapeToken::Kind::PrintDouble:
-      print(2, token.code);
-      break;
-    case EscapeToken::Kind::Control:
-      dispatch(kControls, std::size(kControls), 0, static_cast<uint8_t>(token.code), token);
-      break;
-    case EscapeToken::Kind::Csi:
-      dispatch(kSequences, std::size(kSequences), token.marker, token.final_byte, token);
-      break;
-  }
-}
-
-void DosvDisplay::State::dispatch(const Route* routes, size_t count, uint8_t marker, uint8_t key,
-                                  const EscapeToken& token) {
-  const Route* end = routes + count;
-  const Route* route =
-      std::find_if(routes, end, [&](const Route& r) { return r.marker == marker && r.key == key; });
-  if (route != end) (this->*route->handler)(token);
+  route_token(*this, token, kControls, kSequences);
 }
 
 // The BIOS cursor may have been set anywhere; the driver writes only on the screen. A two-column

@@ -4,6 +4,7 @@
 // an unfinished sequence between calls. Malformed and over-long sequences are dropped silently.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -49,5 +50,37 @@ class EscapeParser {
   int length_ = 0;  // bytes of the sequence after ESC [
   EscapeToken csi_;
 };
+
+// A console driver's table entry: the handler of a control code (marker 0, key the code) or of
+// a control sequence (its private marker and final byte).
+template <class Driver>
+struct EscapeRoute {
+  uint8_t marker;
+  uint8_t key;
+  void (Driver::*handler)(const EscapeToken&);
+};
+
+// Hands a token to a driver: characters to print(width, code), controls and sequences to the
+// handler their table names; what no table names is ignored.
+template <class Driver, size_t Controls, size_t Sequences>
+void route_token(Driver& driver, const EscapeToken& token,
+                 const EscapeRoute<Driver> (&controls)[Controls],
+                 const EscapeRoute<Driver> (&sequences)[Sequences]) {
+  auto run = [&](const auto& table, uint8_t marker, uint8_t key) {
+    for (const EscapeRoute<Driver>& route : table) {
+      if (route.marker == marker && route.key == key) return (driver.*route.handler)(token);
+    }
+  };
+  switch (token.kind) {
+    case EscapeToken::Kind::Print:
+      return driver.print(1, token.code);
+    case EscapeToken::Kind::PrintDouble:
+      return driver.print(2, token.code);
+    case EscapeToken::Kind::Control:
+      return run(controls, 0, static_cast<uint8_t>(token.code));
+    case EscapeToken::Kind::Csi:
+      return run(sequences, token.marker, token.final_byte);
+  }
+}
 
 }  // namespace platform

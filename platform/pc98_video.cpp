@@ -42,18 +42,12 @@ constexpr std::array<ConsoleMode, 3> kConsoleModes = {{{1, &Pc98Video::function_
 Pc98Video::Pc98Video(int rows) : text(80, rows) {}
 
 struct Pc98Console::State {
-  using Handler = void (State::*)(const EscapeToken&);
-  struct Route {
-    uint8_t marker;
-    uint8_t key;  // final byte of a sequence, or the control code
-    Handler handler;
-  };
+  using Route = EscapeRoute<State>;
 
   explicit State(Pc98Video& v) : video(v) {}
 
   void take(const EscapeToken& token);
-  void dispatch(const Route* routes, size_t count, uint8_t marker, uint8_t key,
-                const EscapeToken& token);
+  void print(int width, uint16_t code);
   void print_single(uint8_t code);
   void print_double(uint16_t code);
   void advance(int width);
@@ -92,28 +86,15 @@ void Pc98Console::State::take(const EscapeToken& token) {
       {0, 'J', &State::erase_display},       {0, 'K', &State::erase_line},
       {0, 'm', &State::select_rendition},    {'>', 'h', &State::set_console_mode},
       {'>', 'l', &State::reset_console_mode}};
-  switch (token.kind) {
-    case EscapeToken::Kind::Print:
-      print_single(static_cast<uint8_t>(token.code));
-      break;
-    case EscapeToken::Kind::PrintDouble:
-      print_double(token.code);
-      break;
-    case EscapeToken::Kind::Control:
-      dispatch(kControls, std::size(kControls), 0, static_cast<uint8_t>(token.code), token);
-      break;
-    case EscapeToken::Kind::Csi:
-      dispatch(kSequences, std::size(kSequences), token.marker, token.final_byte, token);
-      break;
-  }
+  route_token(*this, token, kControls, kSequences);
 }
 
-void Pc98Console::State::dispatch(const Route* routes, size_t count, uint8_t marker, uint8_t key,
-                                  const EscapeToken& token) {
-  const Route* end = routes + count;
-  const Route* route =
-      std::find_if(routes, end, [&](const Route& r) { return r.marker == marker && r.key == key; });
-  if (route != end) (this->*route->handler)(token);
+void Pc98Console::State::print(int width, uint16_t code) {
+  if (width == 2) {
+    print_double(code);
+  } else {
+    print_single(static_cast<uint8_t>(code));
+  }
 }
 
 void Pc98Console::State::print_single(uint8_t code) {

@@ -3,9 +3,9 @@
 // command line is the launcher's own and is passed on whole.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <cstdio>
 #include <string_view>
 
 #include "app/koyomi_main.h"

@@ -6,8 +6,12 @@
 
 namespace platform {
 
-constexpr bool sjis_is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool sjis_is_trail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+constexpr bool sjis_is_lead(uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool sjis_is_trail(uint8_t b) {
+  return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
 
 // Two-byte Shift_JIS code (lead << 8 | trail) to JIS X 0208 code (row + 0x20 << 8 | cell + 0x20),
 // and back. Codes that are not two-byte Shift_JIS give 0.

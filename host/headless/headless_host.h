@@ -6,9 +6,9 @@
 // machine, run, final dump.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <optional>
-#include <cstdio>
 #include <vector>
 
 #include "host/common/host_settings.h"

@@ -1,7 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "host/common/screen_dump.h"

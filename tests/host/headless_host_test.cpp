@@ -54,7 +54,8 @@ platform::DisplayView marked_view(char mark) {
 TEST(ScriptInputTest, GivesTheEventsInOrderAndWritesSnapsWhenItReachesThem) {
   testing_support::ScratchDir dir;
   MemoryStream messages;
-  ScriptInput input({tick(1), Snap{dir.file("a.txt")}, Snap{dir.file("b.txt")}, tick(2)}, messages.file());
+  ScriptInput input({tick(1), Snap{dir.file("a.txt")}, Snap{dir.file("b.txt")}, tick(2)},
+                    messages.file());
   char mark = 'P';
   input.set_view_source([&mark] { return marked_view(mark); });
 
@@ -90,7 +91,9 @@ class HeadlessHostTest : public testing::Test {
     settings_.machine.trace_path = dir_.file("trace.txt");
     settings_.machine.clock_start = platform::CivilTime{1991, 5, 6, 10, 0, 0};
   }
-  int run(const ProgramEntry& program) { return run_headless_host(settings_, program, messages_.file()); }
+  int run(const ProgramEntry& program) {
+    return run_headless_host(settings_, program, messages_.file());
+  }
 
   testing_support::ScratchDir dir_;
   HostSettings settings_;

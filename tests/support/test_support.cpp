@@ -36,8 +36,12 @@ void ScratchDir::write(const std::string& name, const std::string& bytes) const 
   out << bytes;
 }
 
-std::string ScratchDir::read(const std::string& name) const { return read_file(file(name)); }
-bool ScratchDir::exists(const std::string& name) const { return file_exists(file(name)); }
+std::string ScratchDir::read(const std::string& name) const {
+  return read_file(file(name));
+}
+bool ScratchDir::exists(const std::string& name) const {
+  return file_exists(file(name));
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,7 +50,9 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-bool file_exists(const std::string& path) { return fs::exists(path); }
+bool file_exists(const std::string& path) {
+  return fs::exists(path);
+}
 
 namespace {
 

@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
     "Settings, from the environment:\n"
     "  KOYOMI_MACHINE    pc98 (default) or at\n"
     "  KOYOMI_ROWS       text rows of the emulated screen, 20 to 31 (default 25)\n"
-    "  KOYOMI_HOST       headless or terminal\n"
+    "  KOYOMI_HOST       terminal (default on a terminal) or headless\n"
     "  KOYOMI_CLOCK      YYYY-MM-DDTHH:MM:SS, where the emulated clock starts\n"
     "  KOYOMI_INPUT      the headless input script, inline or @PATH\n"
     "  KOYOMI_SCREEN     write the screen to this path when the run ends\n"

@@ -6,20 +6,14 @@
 #include <vector>
 
 #include "calendar_machine.h"
+#include "support/digit_pictures.h"
 
 namespace {
 
 using calendar_testing::CalendarMachine;
 using calendar_testing::civil;
 
-// The ten block digits, five rows of three cells each.
-const char* const digit_pictures[10][5] = {
-    {"###", "#.#", "#.#", "#.#", "###"}, {"..#", "..#", "..#", "..#", "..#"},
-    {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
-    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-    {"###", "#..", "###", "#.#", "###"}, {"###", "#.#", "..#", "..#", "..#"},
-    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"},
-};
+using testing_support::digit_pictures;
 
 // Text columns 57 to 76 of rows 14 to 18: '#' a block character cell, '.' a full-width blank,
 // ' ' an untouched column.

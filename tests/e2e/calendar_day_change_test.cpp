@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar_run.h"
+#include "support/digit_pictures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -14,13 +15,7 @@ using calendar_e2e::CalendarScratch;
 using calendar_e2e::Dump;
 using testing_support::sjis;
 
-const char* const digit_pictures[10][5] = {
-    {"###", "#.#", "#.#", "#.#", "###"}, {"..#", "..#", "..#", "..#", "..#"},
-    {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
-    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-    {"###", "#..", "###", "#.#", "###"}, {"###", "#.#", "..#", "..#", "..#"},
-    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"},
-};
+using testing_support::digit_pictures;
 
 // Columns 57 to 76 of rows 14 to 18 as the dump shows them: on the PC-98 the text of the block
 // digits ('#' "▒▒", '.' "　"); in AT mode the background digits of the boxes ('#' "66").

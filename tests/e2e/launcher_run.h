@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_fixture.h"
 #include "support/test_support.h"
 
 namespace launcher_e2e {
@@ -79,29 +80,13 @@ struct LauncherRun {
   }
 };
 
-// Titles of the fixture menu, slot by slot; slot 6 has none.
-inline const std::map<int, std::string>& fixture_titles() {
-  static const std::map<int, std::string> titles = {
-      {1, "Alpha"}, {2, "Bravo"}, {3, "Charlie"}, {4, "Delta"}, {5, "Echo"},  {7, "Golf"},
-      {8, "Hotel"}, {9, "India"}, {10, "Juliet"}, {11, "Kilo"}, {12, "Lima"},
-  };
-  return titles;
-}
+using testing_support::fixture_titles;
 
 class LauncherScratch {
  public:
   LauncherScratch() {
     write_config(dir_.path());
-    std::string definition = "; test menu\r\n";
-    for (int slot = 1; slot <= 12; ++slot) {
-      char header[8];
-      std::snprintf(header, sizeof header, "#%02d", slot);
-      auto title = fixture_titles().find(slot);
-      definition += std::string(header) + "\r\n " +
-                    (title == fixture_titles().end() ? "" : title->second) + "\r\nrun " +
-                    std::to_string(slot) + "\r\n\r\n";
-    }
-    dir_.write("menu.def", definition);
+    dir_.write("menu.def", testing_support::fixture_definition(true));
   }
 
   const testing_support::ScratchDir& dir() const { return dir_; }

@@ -80,28 +80,12 @@ bool tmux_available() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const std::map<int, std::string>& fixture_titles() {
-  static const std::map<int, std::string> titles = {
-      {1, "Alpha"}, {2, "Bravo"}, {3, "Charlie"}, {4, "Delta"}, {5, "Echo"},  {7, "Golf"},
-      {8, "Hotel"}, {9, "India"}, {10, "Juliet"}, {11, "Kilo"}, {12, "Lima"},
-  };
-  return titles;
-}
-
 std::string batch_for(int slot) {
   return "run " + std::to_string(slot) + "\r\nC:\r\ncd C:\\MENU\r\nmenu\r\n";
 }
 
 TmuxPane::TmuxPane(const PaneOptions& options) : socket_(dir_.file("tmux.sock")) {
-  std::string definition = "; test menu\r\n";
-  for (int slot = 1; slot <= 12; ++slot) {
-    char header[8];
-    std::snprintf(header, sizeof header, "#%02d", slot);
-    auto title = fixture_titles().find(slot);
-    definition += std::string(header) + "\r\n " +
-                  (title == fixture_titles().end() ? "" : title->second) + "\r\nrun " +
-                  std::to_string(slot) + "\r\n";
-  }
+  const std::string definition = testing_support::fixture_definition(false);
   if (options.definition != "-") {
     dir_.write("menu.def", options.definition.empty() ? definition : options.definition);
   }

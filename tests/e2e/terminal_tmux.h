@@ -12,6 +12,8 @@
 
 #include "support/test_support.h"
 
+#include "support/menu_fixture.h"
+
 namespace terminal_e2e {
 
 using namespace std::chrono_literals;
@@ -20,7 +22,7 @@ using Environment = std::map<std::string, std::string>;
 bool tmux_available();
 
 // Titles of the fixture menu by slot; slot 6 has none.
-const std::map<int, std::string>& fixture_titles();
+using testing_support::fixture_titles;
 // What menuwork.bat holds after slot k of the fixture was chosen.
 std::string batch_for(int slot);
 

@@ -48,23 +48,16 @@ struct MonoStyle {
   bool bold;
   bool underline;
 };
-constexpr std::array<MonoStyle, 16> mono_styles = {{
-    {false, false},
-    {false, false},
-    {true, true},
-    {true, true},
-    {false, false},
-    {false, false},
-    {true, false},
-    {false, false},
-    {false, false},
-    {false, false},
-    {true, true},
-    {true, true},
-    {false, false},
-    {false, false},
-    {true, false},
-    {false, false},
+// By colour 0-7; the grey (8) and the dim shades (9-15) mean what their colour does.
+constexpr std::array<MonoStyle, 8> mono_styles = {{
+    {false, false},  // black
+    {false, false},  // blue
+    {true, true},    // red
+    {true, true},    // magenta
+    {false, false},  // green
+    {false, false},  // cyan
+    {true, false},   // yellow
+    {false, false},  // white
 }};
 constexpr int first_dim_shade = 9;
 
@@ -97,7 +90,7 @@ std::string mono_attributes(const platform::DisplayCell& cell, const platform::P
   const bool light_background =
       luminance(palette.rgb[cell.bg & 15]) > luminance(palette.rgb[cell.fg & 15]);
   const int ink = light_background ? cell.bg & 15 : cell.fg & 15;
-  const MonoStyle style = mono_styles[ink];
+  const MonoStyle style = mono_styles[ink & 7];
   std::string text;
   if (style.bold) text += ";1";
   if (style.underline || cell.underline) text += ";4";

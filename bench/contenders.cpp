@@ -57,11 +57,11 @@ std::function<void()> fresh_copy(const fs::path& examples, const fs::path& dir) 
 Contender launcher(const ContenderPaths& paths, const std::string& mode) {
   fs::path dir = fs::path(paths.scratch) / ("koyomi-" + mode);
   Contender contender{"koyomi-" + mode, false, missing_executable(paths.koyomi), {}, {}};
-  contender.spec.argv = {paths.koyomi, "menu_at.cfg"};
-  contender.spec.env = contender_environment();
-  contender.spec.env.push_back("KOYOMI_HOST=terminal");
-  contender.spec.env.push_back("KOYOMI_MACHINE=" + mode);
-  contender.spec.cwd = dir.string();
+  contender.launch.argv = {paths.koyomi, "menu_at.cfg"};
+  contender.launch.env = contender_environment();
+  contender.launch.env.push_back("KOYOMI_HOST=terminal");
+  contender.launch.env.push_back("KOYOMI_MACHINE=" + mode);
+  contender.launch.cwd = dir.string();
   contender.prepare = fresh_copy(paths.examples, dir);
   return contender;
 }
@@ -71,19 +71,19 @@ Contender menu_peer(const std::string& program, const MenuTitles& menu) {
   Contender contender{program, true, "", {}, {}};
   std::string path = find_in_path(program);
   if (path.empty()) contender.missing = "not installed";
-  contender.spec.argv = {path, "--menu", menu.heading, "17", "76", "10"};
+  contender.launch.argv = {path, "--menu", menu.heading, "17", "76", "10"};
   for (std::size_t i = 0; i < menu.titles.size(); ++i) {
-    contender.spec.argv.push_back(std::to_string(i + 1));
-    contender.spec.argv.push_back(menu.titles[i]);
+    contender.launch.argv.push_back(std::to_string(i + 1));
+    contender.launch.argv.push_back(menu.titles[i]);
   }
-  contender.spec.env = contender_environment();
+  contender.launch.env = contender_environment();
   return contender;
 }
 
 Contender reference(const ContenderPaths& paths) {
   Contender contender{"reference", true, missing_executable(paths.reference), {}, {}};
-  contender.spec.argv = {paths.reference};
-  contender.spec.env = contender_environment();
+  contender.launch.argv = {paths.reference};
+  contender.launch.env = contender_environment();
   return contender;
 }
 

@@ -14,7 +14,7 @@ struct Contender {
   std::string name;
   bool is_peer = true;  // the launcher's contenders are measured against the peers
   std::string missing;  // why it cannot run; empty when it can
-  LaunchSpec spec;
+  Launch launch;
   std::function<void()> prepare;  // runs before every start (fresh files for the launcher)
 };
 

@@ -22,9 +22,9 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
 }
 
 // Runs in the child: only calls that are safe between fork and exec.
-[[noreturn]] void exec_child(const LaunchSpec& spec, char* const* argv, char* const* envp) {
+[[noreturn]] void exec_child(const Launch& launch, char* const* argv, char* const* envp) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // no contender outlives an interrupted benchmark
-  if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
+  if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
   execvpe(argv[0], argv, envp);
   _exit(127);
 }
@@ -36,16 +36,16 @@ int open_pidfd(pid_t pid) {
 
 }  // namespace
 
-std::unique_ptr<PtySession> PtySession::start(const LaunchSpec& spec, std::string& error) {
-  auto argv = c_strings(spec.argv);
-  auto envp = c_strings(spec.env);
+std::unique_ptr<PtySession> PtySession::start(const Launch& launch, std::string& error) {
+  auto argv = c_strings(launch.argv);
+  auto envp = c_strings(launch.env);
   winsize size{};
-  size.ws_row = spec.rows;
-  size.ws_col = spec.columns;
+  size.ws_row = launch.rows;
+  size.ws_col = launch.columns;
   std::unique_ptr<PtySession> session(new PtySession());
   session->started_ = Clock::now();
   session->pid_ = forkpty(&session->master_, nullptr, nullptr, &size);
-  if (session->pid_ == 0) exec_child(spec, argv.data(), envp.data());
+  if (session->pid_ == 0) exec_child(launch, argv.data(), envp.data());
   if (session->pid_ < 0) {
     error = std::string("forkpty: ") + std::strerror(errno);
     return nullptr;

@@ -15,7 +15,7 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-struct LaunchSpec {
+struct Launch {
   std::vector<std::string> argv;  // argv[0] is looked up in PATH
   std::vector<std::string> env;   // the child's whole environment, NAME=value
   std::string cwd;                // empty: the benchmark's own
@@ -26,7 +26,7 @@ struct LaunchSpec {
 class PtySession {
  public:
   // Forks the child on a new pseudo-terminal; nullptr (and `error`) when that fails.
-  static std::unique_ptr<PtySession> start(const LaunchSpec& spec, std::string& error);
+  static std::unique_ptr<PtySession> start(const Launch& launch, std::string& error);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -110,7 +110,7 @@ std::vector<Sample> run_round(const std::vector<Contender>& contenders, std::siz
     if (contender.prepare) contender.prepare();
     wait_for_second_phase(all);
     std::string error;
-    auto session = PtySession::start(contender.spec, error);
+    auto session = PtySession::start(contender.launch, error);
     if (!session) {
       add_note(samples[index], error);
       continue;

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "host/common/east_asian_width.h"
+#include "host/common/glyphs.h"
 #include "host/common/screen_dump.h"
 #include "platform/display.h"
 #include "platform/pc98_video.h"
@@ -15,18 +17,10 @@ namespace {
 // Terminal columns of a UTF-8 row; aborts on a malformed sequence.
 int columns_of(const std::string& row) {
   int columns = 0;
-  for (size_t i = 0; i < row.size();) {
-    const auto lead = static_cast<unsigned char>(row[i]);
-    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + length > row.size()) std::abort();
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(row[i + k]);
-      if ((next & 0xC0) != 0x80) std::abort();
-      code = (code << 6) | (next & 0x3F);
-    }
-    columns += host::is_wide(code) ? 2 : 1;
-    i += length;
+  for (size_t at = 0; at < row.size();) {
+    const std::optional<char32_t> c = host::utf8_next(row, at);
+    if (!c) std::abort();
+    columns += host::is_wide(*c) ? 2 : 1;
   }
   return columns;
 }

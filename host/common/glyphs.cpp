@@ -122,4 +122,24 @@ Glyph glyph_of(const platform::DisplayCell& cell, const platform::DisplayView& v
   return {utf8(c), Glyph::Width::Narrow, ""};
 }
 
+std::optional<char32_t> utf8_next(std::string_view text, size_t& at) {
+  if (at >= text.size()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF8 ? 0
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC2 ? 2
+                                       : 0;
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (next & 0x3F);
+  }
+  at += length;
+  return c;
+}
+
 }  // namespace host

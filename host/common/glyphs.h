@@ -7,9 +7,12 @@
 // Its Right cell then shows nothing of its own (RightHalf).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 
@@ -36,5 +39,8 @@ Glyph two_column_glyph(uint16_t code,
 char32_t single_byte_character(uint8_t code);
 
 std::string utf8(char32_t c);
+// The UTF-8 character that starts at `at`, moving `at` past it; nothing (and `at` unmoved) for a
+// malformed or cut-off sequence.
+std::optional<char32_t> utf8_next(std::string_view text, size_t& at);
 
 }  // namespace host

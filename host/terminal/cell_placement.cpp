@@ -33,21 +33,9 @@ constexpr char32_t vertical_pieces[] = {U'│', U'┆', U'┊', U'╎', U'┃', 
 
 // The one character of a glyph's text; nothing when the text is not one UTF-8 character.
 std::optional<char32_t> decode(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC0 ? 2
-                                       : 0;
-  if (length == 0 || text.size() != length) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (next & 0x3F);
-  }
-  return c;
+  size_t at = 0;
+  const std::optional<char32_t> c = utf8_next(text, at);
+  return at == text.size() ? c : std::nullopt;
 }
 
 bool is_control(char32_t c) {

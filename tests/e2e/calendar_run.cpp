@@ -2,25 +2,12 @@
 
 #include <sstream>
 
+#include "host/common/east_asian_width.h"
+#include "host/common/glyphs.h"
+
 namespace calendar_e2e {
 
 namespace {
-
-bool is_wide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6);
-}
-
-// Length in bytes of the UTF-8 sequence at `lead`, and its code point.
-size_t decode(const std::string& s, size_t at, char32_t& code) {
-  unsigned char lead = static_cast<unsigned char>(s[at]);
-  size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  code = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length && at + i < s.size(); ++i) code = code << 6 | (s[at + i] & 0x3F);
-  return length;
-}
 
 int hex_digit(char c) {
   return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
@@ -52,11 +39,11 @@ std::string Dump::columns(int column, int row, int width) const {
   std::string out;
   int at_column = 1;
   for (size_t i = 0; i < line.size() && at_column < column + width;) {
-    char32_t code;
-    size_t length = decode(line, i, code);
-    if (at_column >= column) out += line.substr(i, length);
-    at_column += is_wide(code) ? 2 : 1;
-    i += length;
+    const size_t start = i;
+    const char32_t code = host::utf8_next(line, i).value_or(U'\uFFFD');
+    if (i == start) ++i;  // a malformed byte counts as one column
+    if (at_column >= column) out += line.substr(start, i - start);
+    at_column += host::is_wide(code) ? 2 : 1;
   }
   return out;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "host/common/east_asian_width.h"
+#include "host/common/glyphs.h"
 
 namespace host::terminal::testing {
 namespace {
@@ -18,22 +20,6 @@ int number(const std::string& text, size_t index, int missing) {
   }
   const std::string piece = text.substr(start, text.find(';', start) - start);
   return piece.empty() ? missing : std::stoi(piece);
-}
-
-size_t utf8_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC2) return 2;
-  return 0;
-}
-
-char32_t decode(const std::string& c) {
-  const auto lead = static_cast<unsigned char>(c[0]);
-  char32_t value = c.size() == 1 ? lead : lead & (0x7F >> c.size());
-  for (size_t i = 1; i < c.size(); ++i)
-    value = value << 6 | (static_cast<unsigned char>(c[i]) & 0x3F);
-  return value;
 }
 
 }  // namespace
@@ -67,19 +53,20 @@ void FakeTerminal::write(const std::string& bytes) {
 }
 
 size_t FakeTerminal::character(const std::string& bytes, size_t at) {
-  const size_t length = utf8_length(static_cast<unsigned char>(bytes[at]));
-  if (length == 0 || at + length > bytes.size()) {
+  size_t next = at;
+  const std::optional<char32_t> decoded = utf8_next(bytes, next);
+  if (!decoded) {
     ADD_FAILURE() << "malformed UTF-8 reached the terminal";
     return at + 1;
   }
-  const std::string text = bytes.substr(at, length);
-  const char32_t c = decode(text);
+  const std::string text = bytes.substr(at, next - at);
+  const char32_t c = *decoded;
   if (c >= 0x80 && c < 0xA0) ADD_FAILURE() << "a C1 control reached the terminal";
   const EastAsianWidth width = east_asian_width(c);
   put(text, width == EastAsianWidth::Wide        ? 2
             : width == EastAsianWidth::Ambiguous ? ambiguous_width_
                                                  : 1);
-  return at + length;
+  return next;
 }
 
 size_t FakeTerminal::sequence(const std::string& bytes, size_t at) {

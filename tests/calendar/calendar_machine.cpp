@@ -54,13 +54,6 @@ std::string unescape_run(const std::string& quoted) {
 
 }  // namespace
 
-std::optional<platform::InputEvent> QueuedInput::next_event() {
-  if (events_.empty()) return std::nullopt;
-  platform::InputEvent event = events_.front();
-  events_.pop_front();
-  return event;
-}
-
 platform::CivilTime civil(int year, int month, int day, int hour, int minute, int second) {
   return platform::CivilTime{year, month, day, hour, minute, second};
 }

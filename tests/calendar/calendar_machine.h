@@ -7,18 +7,12 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "support/scripted_input.h"
 #include "support/test_support.h"
 
 namespace calendar_testing {
 
-class QueuedInput : public platform::InputSource {
- public:
-  void push(const platform::InputEvent& event) { events_.push_back(event); }
-  std::optional<platform::InputEvent> next_event() override;
-
- private:
-  std::deque<platform::InputEvent> events_;
-};
+using QueuedInput = testing_support::ScriptedInput;
 
 platform::CivilTime civil(int year, int month, int day, int hour = 12, int minute = 0,
                           int second = 0);

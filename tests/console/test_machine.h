@@ -12,6 +12,7 @@
 #include "machine/machine_mode.h"
 #include "platform/machine.h"
 #include "platform/machine_devices.h"
+#include "support/scripted_input.h"
 #include "support/test_support.h"
 
 namespace program_testing {
@@ -20,27 +21,10 @@ using platform::Family;
 using platform::InputEvent;
 using platform::KeyName;
 
-class QueuedInput : public platform::InputSource {
- public:
-  void push(const InputEvent& event) { events_.push_back(event); }
-  size_t pending() const { return events_.size(); }
-  std::optional<InputEvent> next_event() override {
-    if (events_.empty()) return std::nullopt;
-    InputEvent event = events_.front();
-    events_.pop_front();
-    return event;
-  }
-
- private:
-  std::deque<InputEvent> events_;
-};
+using QueuedInput = testing_support::ScriptedInput;
 
 inline InputEvent key(KeyName name, bool shift = false) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::Key;
-  event.key.name = name;
-  event.key.shift = shift;
-  return event;
+  return testing_support::key_event(name, shift);
 }
 
 inline InputEvent typed(char character, bool shift = false, bool ctrl = false) {
@@ -51,12 +35,7 @@ inline InputEvent typed(char character, bool shift = false, bool ctrl = false) {
 }
 
 inline InputEvent mouse(int x, int y, int buttons) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::Mouse;
-  event.x = x;
-  event.y = y;
-  event.buttons = buttons;
-  return event;
+  return testing_support::mouse_event(x, y, buttons);
 }
 
 struct MachineSetting {

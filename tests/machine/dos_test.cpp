@@ -9,7 +9,7 @@ namespace {
 using machine_test::EmulatedMachine;
 using platform::Family;
 using platform::KeyName;
-using namespace platform_test;
+using namespace testing_support;
 
 void put(const std::string& bytes) {
   for (char c : bytes) dos_fast_putc(static_cast<uint8_t>(c));

@@ -10,7 +10,7 @@
 #include "machine/machine_mode.h"
 #include "platform/machine.h"
 #include "platform/machine_devices.h"
-#include "platform/scripted_input.h"
+#include "support/scripted_input.h"
 #include "support/test_support.h"
 
 namespace machine_test {
@@ -46,7 +46,7 @@ class EmulatedMachine {
   }
 
   testing_support::ScratchDir dir;
-  platform_test::ScriptedInput input;
+  testing_support::ScriptedInput input;
   std::unique_ptr<platform::Machine> machine;
 };
 

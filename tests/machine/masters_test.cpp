@@ -10,7 +10,7 @@ namespace {
 
 using machine_test::EmulatedMachine;
 using platform::Family;
-using namespace platform_test;
+using namespace testing_support;
 
 TEST(Masters, DetectsTheMachineFamily) {
   {

@@ -9,7 +9,7 @@ namespace {
 using machine_test::EmulatedMachine;
 using platform::Family;
 using platform::KeyName;
-using namespace platform_test;
+using namespace testing_support;
 
 TEST(Pc98Rom, KeySenseTakesExactlyOneEventWhenNoKeyWaits) {
   EmulatedMachine m(Family::Pc98, 25,

@@ -4,13 +4,13 @@
 
 #include "platform/input_event_text.h"
 #include "platform/machine_devices.h"
-#include "platform/scripted_input.h"
+#include "support/scripted_input.h"
 #include "support/test_support.h"
 
 namespace platform {
 namespace {
 
-using namespace platform_test;
+using namespace testing_support;
 
 MachineOptions options_for(Family family, int rows = 25) {
   MachineOptions options;

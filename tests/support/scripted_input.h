@@ -1,18 +1,19 @@
-// An input source that hands out a fixed list of events and counts how many were taken.
+// An input source that hands out a list of events and counts how many were taken, and the
+// events the tests feed it.
 #pragma once
 #include <deque>
 #include <vector>
 
 #include "platform/input.h"
 
-namespace platform_test {
+namespace testing_support {
 
 class ScriptedInput final : public platform::InputSource {
  public:
   ScriptedInput() = default;
   explicit ScriptedInput(std::vector<platform::InputEvent> events)
       : events_(events.begin(), events.end()) {}
-  void add(const platform::InputEvent& event) { events_.push_back(event); }
+  void push(const platform::InputEvent& event) { events_.push_back(event); }
   std::optional<platform::InputEvent> next_event() override {
     if (events_.empty()) return std::nullopt;
     platform::InputEvent event = events_.front();
@@ -21,7 +22,7 @@ class ScriptedInput final : public platform::InputSource {
     return event;
   }
   int taken() const { return taken_; }
-  size_t left() const { return events_.size(); }
+  size_t pending() const { return events_.size(); }
 
  private:
   std::deque<platform::InputEvent> events_;
@@ -65,4 +66,4 @@ inline platform::InputEvent idle_event() {
   return {};
 }
 
-}  // namespace platform_test
+}  // namespace testing_support

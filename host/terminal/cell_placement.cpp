@@ -101,11 +101,13 @@ void place_pair(const Glyph& glyph, AmbiguousWidth mode, PlacedCell* cells) {
 int place_cell(const platform::DisplayView& view, int row, int column, AmbiguousWidth mode,
                PlacedCell* cells) {
   const platform::DisplayCell& cell = view.at(column, row);
-  // Most of a screen is plain ASCII, which shows as itself (0x5C is the yen sign).
-  if (cell.part == platform::CellPart::Single && cell.code >= 0x20 && cell.code < 0x7F &&
-      cell.code != 0x5C) {
-    cells[0] = {std::string(1, static_cast<char>(cell.code)), 1, false};
-    return 1;
+  // Most of a screen is plain ASCII, which needs no width lookup.
+  if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
+    const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
+    if (c < 0x80) {
+      cells[0] = {std::string(1, static_cast<char>(c)), 1, false};
+      return 1;
+    }
   }
   const Glyph glyph = glyph_of(cell, view);
   const bool has_right =

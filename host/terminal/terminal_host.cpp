@@ -38,11 +38,6 @@ constexpr int mouse_width = 640;
 constexpr int mouse_height = 400;
 constexpr int cell_width = 8;
 
-platform::MachineOptions running_clock(platform::MachineOptions options) {
-  options.clock_stands_still = false;
-  return options;
-}
-
 TerminalSize size_of_terminal() {
   const CellCount cells = terminal_cells(out_fd);
   if (cells.columns <= 0 || cells.rows <= 0) return fallback_size;
@@ -87,7 +82,7 @@ Session::Session(const HostSettings& settings)
                 settings.ambiguous),
       input_(in_fd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
              hooks()),
-      machine_(running_clock(settings.machine), input_),
+      machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
       size_(size_of_terminal()) {}
 
 TerminalInput::Hooks Session::hooks() {

@@ -55,7 +55,11 @@ DosFile* dos_open(const char* path, const char* mode) {
 }
 
 char* dos_gets(char* buffer, int size, DosFile* file) {
-  return platform::dos::gets(current_machine(), file->handle, buffer, size) ? buffer : nullptr;
+  return dos_read_line(buffer, size, file) > 0 ? buffer : nullptr;
+}
+
+size_t dos_read_line(char* buffer, int size, DosFile* file) {
+  return platform::dos::read_line(current_machine(), file->handle, buffer, size);
 }
 
 bool dos_write(DosFile* file, const char* bytes, size_t count) {

@@ -34,6 +34,8 @@ struct DosFile;
 DosFile* dos_open(const char* path, const char* mode);  // "rt" or "wt"; nullptr on failure
 // As fgets: reads up to size - 1 bytes, up to and including a newline; nullptr at the end.
 char* dos_gets(char* buffer, int size, DosFile* file);
+// The same read, giving the number of bytes read, NUL bytes of the file among them; 0 at the end.
+size_t dos_read_line(char* buffer, int size, DosFile* file);
 bool dos_write(DosFile* file, const char* bytes, size_t count);  // false: not all written
 bool dos_puts(const char* text, DosFile* file);
 bool dos_close(DosFile* file);  // false: the close (or a delayed write) failed

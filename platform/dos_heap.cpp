@@ -1,16 +1,19 @@
 #include "platform/dos_heap.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace platform {
 
 void* DosHeap::allocate(size_t size) {
-  if (limit_ && size > *limit_ - used_) return nullptr;
+  if (size > SIZE_MAX - 2 * paragraph) return nullptr;
+  const size_t taken = footprint(size);
+  if (limit_ && taken > *limit_ - used_) return nullptr;
   // A block of 0 bytes still gets an address of its own.
   auto bytes = std::make_unique<std::byte[]>(size == 0 ? 1 : size);
   void* address = bytes.get();
-  blocks_.emplace(address, Block{std::move(bytes), size});
-  used_ += size;
+  blocks_.emplace(address, Block{std::move(bytes), taken});
+  used_ += taken;
   return address;
 }
 

@@ -1,5 +1,6 @@
-// DOS memory for the program: blocks of the asked size, counted against an optional limit (the
-// bytes asked for, without DOS's own bookkeeping), alive until released or the machine goes.
+// DOS memory for the program: blocks of the asked size, alive until released or the machine goes,
+// counted against an optional limit as DOS counts them: whole paragraphs of 16 bytes, and one
+// more for the block's header.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -12,8 +13,14 @@ class DosHeap {
  public:
   explicit DosHeap(std::optional<size_t> limit) : limit_(limit) {}
 
+  static constexpr size_t paragraph = 16;
+
   // nullptr when the block would take the heap beyond its limit.
   void* allocate(size_t size);
+  // What a block of `size` bytes takes of the heap.
+  static size_t footprint(size_t size) {
+    return (size + paragraph - 1) / paragraph * paragraph + paragraph;
+  }
   // Gives back a block that allocate() returned; other pointers are a programmer's mistake.
   void release(void* block);
   size_t used() const { return used_; }

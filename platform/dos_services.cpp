@@ -50,8 +50,7 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, const char* path,
   if (file) {
     d.failed_open.reset();
   } else {
-    // The file services leave errno alone for a directory.
-    d.failed_open = Machine::Devices::FailedOpen{path, *host_path, errno != 0 ? errno : EISDIR};
+    d.failed_open = Machine::Devices::FailedOpen{path, *host_path, errno != 0 ? errno : ENOENT};
   }
   return file;
 }
@@ -132,12 +131,13 @@ int open(Machine& machine, const char* path, const char* mode) {
   return handle;
 }
 
-bool gets(Machine& machine, int handle, char* buffer, int size) {
+size_t read_line(Machine& machine, int handle, char* buffer, int size) {
   DosTextFile* file = file_of(machine, handle);
-  const bool got = file != nullptr && file->gets(buffer, size);
+  const size_t count =
+      file != nullptr && size >= 2 ? file->read_line(buffer, static_cast<size_t>(size)) : 0;
   machine.devices().trace.call("dos_gets", std::to_string(size),
-                               got ? trace_quoted(buffer) : "eof");
-  return got;
+                               count > 0 ? trace_quoted(std::string_view(buffer, count)) : "eof");
+  return count;
 }
 
 bool write(Machine& machine, int handle, std::string_view bytes) {

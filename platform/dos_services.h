@@ -28,7 +28,8 @@ void* allocate(Machine& machine, size_t size);
 
 // mode "rt"/"r" or "wt"/"w"; -1 on failure.
 int open(Machine& machine, const char* path, const char* mode);
-bool gets(Machine& machine, int handle, char* buffer, int size);
+// As fgets, with the number of bytes read (NUL bytes of the file among them); 0 at the end.
+size_t read_line(Machine& machine, int handle, char* buffer, int size);
 bool write(Machine& machine, int handle, std::string_view bytes);
 bool puts(Machine& machine, int handle, const char* text);
 bool close(Machine& machine, int handle);

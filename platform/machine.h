@@ -17,15 +17,19 @@
 
 namespace platform {
 
+constexpr size_t default_heap_bytes = 512 * 1024;
+
 struct MachineOptions {
   Family family = Family::Pc98;
   int rows = 25;                         // text rows the BIOS reports after the set-up, 20-31
   std::optional<CivilTime> clock_start;  // without it the host's local time runs
   bool clock_stands_still = false;       // with clock_start: only clock events move it
   DriveMap drives;
-  std::string trace_path;            // empty: no trace
-  std::optional<size_t> heap_limit;  // DOS memory for the program's allocations
-  std::optional<size_t> disk_free;   // bytes that writes may add before the disk is full
+  std::string trace_path;  // empty: no trace
+  // DOS memory for the program's allocations: what a 640 KB machine leaves a program once DOS,
+  // its drivers and the program itself are loaded. Unset: no limit.
+  std::optional<size_t> heap_limit = default_heap_bytes;
+  std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
 };
 
 class Machine {

@@ -127,7 +127,8 @@ TEST_F(DefinitionFileTest, MissingFileShowsTheMessageAndWaitsForAKey) {
   EXPECT_EQ(machine.pending_input(), 0u);
 }
 
-constexpr size_t lio_work_area_bytes = 6160;
+constexpr size_t lio_work_area_bytes = 6160 + 16;  // its paragraphs and their header
+constexpr size_t short_block_bytes = 32;           // up to 16 bytes and the header
 
 // Room for the set-up and for the first three lines of the file: 5, 6 and 6 bytes, NUL included.
 class MemoryOverTest : public FileTest, public testing::WithParamInterface<Family> {
@@ -136,7 +137,7 @@ class MemoryOverTest : public FileTest, public testing::WithParamInterface<Famil
   static MachineSetting setting() {
     MachineSetting s;
     s.family = GetParam();
-    s.heap_limit = (GetParam() == Family::Pc98 ? lio_work_area_bytes : 0) + 5 + 6 + 6;
+    s.heap_limit = (GetParam() == Family::Pc98 ? lio_work_area_bytes : 0) + 3 * short_block_bytes;
     return s;
   }
 };

@@ -68,20 +68,26 @@ TEST(Dos, KeyWaitOnAnAtGivesNoCharacterForTheCursorKeys) {
   EXPECT_EQ(dos_key_wait(), 0x1B);
 }
 
+// Blocks take whole paragraphs of 16 bytes and one more for their header.
 TEST(Dos, AllocationStopsAtTheHeapLimit) {
   platform::MachineOptions options;
-  options.heap_limit = 100;
+  options.heap_limit = 128;
   EmulatedMachine m(Family::Pc98, 25, {}, options);
-  void* a = dos_alloc(60);
+  void* a = dos_alloc(60);  // 80 bytes
   EXPECT_NE(a, nullptr);
-  EXPECT_EQ(dos_alloc(41), nullptr);
-  void* b = dos_alloc(40);
+  EXPECT_EQ(dos_alloc(33), nullptr);  // 64
+  void* b = dos_alloc(32);            // 48
   EXPECT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(dos_alloc(1), nullptr);
-  EXPECT_EQ(m.last_trace(), "dos_alloc(1) -> null");
+  EXPECT_EQ(m.devices().heap.used(), 128u);
+  EXPECT_EQ(dos_alloc(0), nullptr);
+  EXPECT_EQ(m.last_trace(), "dos_alloc(0) -> null");
 
-  EmulatedMachine unlimited(Family::Pc98);
+  EmulatedMachine standard(Family::Pc98);
+  EXPECT_NE(dos_alloc(platform::default_heap_bytes - 16), nullptr);
+  EXPECT_EQ(dos_alloc(1), nullptr);
+  options.heap_limit.reset();
+  EmulatedMachine unlimited(Family::Pc98, 25, {}, options);
   EXPECT_NE(dos_alloc(10'000'000), nullptr);
 }
 
@@ -176,7 +182,7 @@ TEST(Dos, AFullDiskShowsInTheCloseOrTheWrite) {
   ASSERT_NE(bat, nullptr);
   EXPECT_TRUE(dos_puts("c:\ncd \\\n", bat));
   EXPECT_FALSE(dos_close(bat));
-  EXPECT_EQ(disk.read("menuwork.bat"), "c:\r\ncd");
+  EXPECT_FALSE(disk.exists("menuwork.bat"));  // nothing of it on the disk
   EXPECT_EQ(m.last_trace(), "dos_close() -> fail");
 
   DosFile* ini = dos_open("C:\\menu_lt.ini", "wt");
@@ -184,6 +190,7 @@ TEST(Dos, AFullDiskShowsInTheCloseOrTheWrite) {
   const std::string long_text(600, 'x');
   EXPECT_FALSE(dos_write(ini, long_text.data(), long_text.size()));
   EXPECT_FALSE(dos_close(ini));
+  EXPECT_TRUE(disk.entries().empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using platform::Family;
 TEST(Lio, StartReservesTheWorkAreaFromTheDosHeapUntilTheEnd) {
   EmulatedMachine m(Family::Pc98);
   EXPECT_TRUE(lio_start());
-  EXPECT_EQ(m.devices().heap.used(), 6160u);
+  EXPECT_EQ(m.devices().heap.used(), 6160u + 16);  // 385 paragraphs and the header
   lio_end();
   EXPECT_EQ(m.devices().heap.used(), 0u);
   EXPECT_EQ(m.trace(), (std::vector<std::string>{"lio_start() -> ok", "lio_end()"}));

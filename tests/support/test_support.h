@@ -21,6 +21,8 @@ class ScratchDir {
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;  // "" when missing
   bool exists(const std::string& name) const;
+  // The names in the directory `name` ("" for the scratch directory itself), sorted.
+  std::vector<std::string> entries(const std::string& name = "") const;
 
  private:
   std::string path_;

@@ -71,7 +71,8 @@ int centre_y(int row) {
 // PC-98 text: glyph pixels in the text colour, the rest showing the graphics behind; reverse
 // video swaps the two, secret hides the glyph.
 DisplayCell pc98_cell(const TextCell& cell, uint8_t behind) {
-  DisplayCell shown{cell.code, cell.part, cell.attr.colour, behind, cell.attr.underline};
+  DisplayCell shown{cell.code,           cell.part,         cell.attr.colour, behind,
+                    cell.attr.underline, cell.attr.reverse, cell.attr.secret};
   if (cell.attr.reverse) std::swap(shown.fg, shown.bg);
   if (cell.attr.secret) shown.fg = shown.bg;
   return shown;
@@ -89,7 +90,7 @@ Palette text_mode_palette(const Palette& ibm) {
 }
 
 DisplayCell at_cell(const TextCell& cell, const AtVideo& video, int column, int row) {
-  DisplayCell shown{cell.code, cell.part, cell.attr.colour, cell.attr.background, false};
+  DisplayCell shown{cell.code, cell.part, cell.attr.colour, cell.attr.background};
   const int x = centre_x(column);
   const int y = centre_y(row);
   if (!video.graphics_mode()) {

@@ -24,6 +24,10 @@ struct DisplayCell {
   uint8_t fg = 7;
   uint8_t bg = 0;
   bool underline = false;
+  // The cell's own attribute beside the colours it resolves to, for a renderer that draws the
+  // glyph itself: PC-98 reverse video and secret (a hidden glyph); always false on the AT.
+  bool reverse = false;
+  bool secret = false;
   bool operator==(const DisplayCell&) const = default;
 };
 

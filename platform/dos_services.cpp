@@ -41,7 +41,7 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, const char* path,
   if (!reading && !writing) return nullptr;
   std::optional<std::string> host_path = resolve_dos_path(path, d.options.drives, writing);
   if (!host_path) {
-    d.failed_open = Machine::Devices::FailedOpen{path, "", ENOENT};
+    d.failed_open = FailedOpen{path, "", ENOENT};
     return nullptr;
   }
   errno = 0;
@@ -50,7 +50,7 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, const char* path,
   if (file) {
     d.failed_open.reset();
   } else {
-    d.failed_open = Machine::Devices::FailedOpen{path, *host_path, errno != 0 ? errno : ENOENT};
+    d.failed_open = FailedOpen{path, *host_path, errno != 0 ? errno : ENOENT};
   }
   return file;
 }

@@ -84,8 +84,11 @@ Machine::Devices& Machine::devices() {
 const Machine::Devices& Machine::devices() const {
   return *devices_;
 }
-CivilTime Machine::now() const {
-  return devices_->clock.now();
+ClockReading Machine::clock_reading() const {
+  return devices_->clock.read();
+}
+const std::optional<FailedOpen>& Machine::last_failed_open() const {
+  return devices_->failed_open;
 }
 
 DisplayView Machine::view() const {

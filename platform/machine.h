@@ -4,6 +4,10 @@
 // A host builds a Machine from options and an input source, makes it current, runs the program
 // (which reaches the machine through machine/ only), and shows `view()`. The program's run ends
 // by throwing ProgramExit (the DOS exit service) or InputExhausted (no more input).
+//
+// A host sees the machine through the public members below and nothing else: the view of the
+// screen, the clock's reading, the last failed file open and whether an interrupt handler was
+// left installed. `devices()` is for the service layer (machine/) and tests only.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "platform/civil_time.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/drive_map.h"
 #include "platform/input.h"
@@ -32,6 +37,13 @@ struct MachineOptions {
   std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
 };
 
+// Why a DOS file open failed, for a host that names the file after a failed read.
+struct FailedOpen {
+  std::string dos_path;
+  std::string host_path;  // empty when the path resolved to none (missing, or no drive)
+  int error = 0;          // errno
+};
+
 class Machine {
  public:
   // Throws std::runtime_error when the trace file cannot be opened.
@@ -45,8 +57,12 @@ class Machine {
 
   // What the screen shows now.
   DisplayView view() const;
-  // The clock as the machine would report it now.
-  CivilTime now() const;
+  // The clock as the machine would report it now, to the hundredth: a host wakes at its next
+  // second to let the program's clock tick.
+  ClockReading clock_reading() const;
+  CivilTime now() const { return clock_reading().time; }
+  // The latest file open that failed, while no open has succeeded since.
+  const std::optional<FailedOpen>& last_failed_open() const;
   // True while the program has an interrupt handler installed (the mouse's, between mouse_open
   // and mouse_close): a host checks that none is left when the run ends.
   bool interrupt_handler_installed() const;

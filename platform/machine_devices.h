@@ -48,13 +48,7 @@ struct Machine::Devices {
   ConsoleDriver* console = nullptr;
   bool interrupts_enabled = true;
 
-  // Why the latest file open failed, for a host that names the file after a failed read; none
-  // once an open succeeds.
-  struct FailedOpen {
-    std::string dos_path;
-    std::string host_path;  // empty when the path resolved to none (missing, or no drive)
-    int error = 0;          // errno
-  };
+  // Why the latest file open failed; none once an open succeeds.
   std::optional<FailedOpen> failed_open;
 };
 

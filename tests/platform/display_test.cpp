@@ -58,11 +58,14 @@ TEST_F(Pc98ViewTest, TextColourInFrontOfTheGraphicsBehind) {
   video.graphics.fill_box(8, 0, 15, 15, 4, RasterOp::Replace, 0x0F);  // behind column 1 only
   write(console, "\x1b[0;33mAB\x1b[7;33mCD\x1b[0;4;36mE\x1b[8mF");
   const DisplayView v = view();
+  // code, part, fg, bg, underline, then the raw reverse and secret flags.
   const DisplayCell expected[] = {
-      {'A', CellPart::Single, 6, 0, false}, {'B', CellPart::Single, 6, 4, false},
-      {'C', CellPart::Single, 0, 6, false},  // reverse: the graphics behind shows through
-      {'D', CellPart::Single, 0, 6, false}, {'E', CellPart::Single, 5, 0, true},
-      {'F', CellPart::Single, 0, 0, true},  // secret: the glyph takes the background
+      {'A', CellPart::Single, 6, 0, false, false, false},
+      {'B', CellPart::Single, 6, 4, false, false, false},
+      {'C', CellPart::Single, 0, 6, false, true, false},  // the graphics behind shows through
+      {'D', CellPart::Single, 0, 6, false, true, false},
+      {'E', CellPart::Single, 5, 0, true, false, false},
+      {'F', CellPart::Single, 0, 0, true, false, true},  // the glyph takes the background
   };
   for (int column = 0; column < 6; ++column) {
     EXPECT_EQ(v.at(column, 0), expected[column]) << column;
@@ -78,9 +81,9 @@ TEST_F(Pc98ViewTest, HiddenGraphicsShowNothingBehind) {
   video.graphics.clear(4);
   write(console, "\x1b[7;33mC\x86\xb1");
   const DisplayView v = view();
-  EXPECT_EQ(v.at(0, 0), (DisplayCell{'C', CellPart::Single, 0, 6, false}));
-  EXPECT_EQ(v.at(1, 0), (DisplayCell{0x86B1, CellPart::Left, 0, 6, false}));
-  EXPECT_EQ(v.at(2, 0), (DisplayCell{0x86B1, CellPart::Right, 0, 6, false}));
+  EXPECT_EQ(v.at(0, 0), (DisplayCell{'C', CellPart::Single, 0, 6, false, true, false}));
+  EXPECT_EQ(v.at(1, 0), (DisplayCell{0x86B1, CellPart::Left, 0, 6, false, true, false}));
+  EXPECT_EQ(v.at(2, 0), (DisplayCell{0x86B1, CellPart::Right, 0, 6, false, true, false}));
   EXPECT_EQ(v.plane, nullptr);
 }
 

@@ -1,8 +1,6 @@
 // koyomi: the launcher on an emulated PC-98 or PC/AT, presented by a host that the environment
 // chooses. A lone --help or --version as the first argument is the only option; any other
 // command line is the launcher's own and is passed on whole.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,10 +8,7 @@
 
 #include "app/koyomi_main.h"
 #include "host/common/host_settings.h"
-#include "host/headless/headless_host.h"
-#ifdef KOYOMI_HAVE_TERMINAL
-#include "host/terminal/terminal_host.h"
-#endif
+#include "host/host_table.h"
 
 namespace {
 
@@ -56,34 +51,22 @@ bool handle_option(int argc, char** argv) {
   return false;
 }
 
-// The host that presents the run. KOYOMI_HOST unset: the terminal when standard input and
-// output are one (and it is built in), else headless.
-host::HostKind chosen_host(const host::HostSettings& settings) {
-  if (settings.host_given) return settings.host;
-#ifdef KOYOMI_HAVE_TERMINAL
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return host::HostKind::Terminal;
-#endif
-  return host::HostKind::Headless;
-}
-
 int run_host(const host::HostSettings& settings, const host::ProgramEntry& program) {
-  if (chosen_host(settings) == host::HostKind::Terminal) {
-#ifdef KOYOMI_HAVE_TERMINAL
-    return host::run_terminal_host(settings, program);
-#else
-    std::fputs("koyomi: KOYOMI_HOST terminal is not built into this koyomi\n", stderr);
+  const host::HostEntry& chosen = host::chosen_host(settings.host);
+  if (chosen.run == nullptr) {
+    std::fprintf(stderr, "koyomi: KOYOMI_HOST %.*s is not built into this koyomi\n",
+                 static_cast<int>(chosen.name.size()), chosen.name.data());
     return host::kExitBadSetting;
-#endif
   }
-  return host::run_headless_host(settings, program, stderr);
+  return chosen.run(settings, program);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (handle_option(argc, argv)) return EXIT_SUCCESS;
-  const auto settings =
-      host::read_host_settings([](const char* name) { return std::getenv(name); });
+  const auto settings = host::read_host_settings([](const char* name) { return std::getenv(name); },
+                                                 host::host_names());
   if (const auto* problem = std::get_if<std::string>(&settings)) {
     std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
     return host::kExitBadSetting;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -17,6 +18,7 @@ namespace host {
 namespace {
 
 using Problem = std::optional<std::string>;
+using HostNames = std::span<const std::string_view>;
 
 template <typename T>
 struct Choice {
@@ -26,8 +28,6 @@ struct Choice {
 
 constexpr Choice<platform::Family> kMachines[] = {{"pc98", platform::Family::Pc98},
                                                   {"at", platform::Family::At}};
-constexpr Choice<HostKind> kHosts[] = {{"headless", HostKind::Headless},
-                                       {"terminal", HostKind::Terminal}};
 constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth::Narrow},
                                                        {"wide", AmbiguousWidth::Wide},
                                                        {"ascii", AmbiguousWidth::Ascii}};
@@ -55,14 +55,14 @@ Problem read_whole_file(const std::string& path, std::string& text) {
   return std::nullopt;
 }
 
-Problem read_machine(std::string_view value, HostSettings& settings) {
+Problem read_machine(std::string_view value, HostSettings& settings, HostNames) {
   const auto family = choose(kMachines, value);
   if (!family) return "must be pc98 or at: " + std::string(value);
   settings.machine.family = *family;
   return std::nullopt;
 }
 
-Problem read_rows(std::string_view value, HostSettings& settings) {
+Problem read_rows(std::string_view value, HostSettings& settings, HostNames) {
   int rows = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rows);
   const bool whole = error == std::errc{} && end == value.data() + value.size() && value[0] != '-';
@@ -74,15 +74,25 @@ Problem read_rows(std::string_view value, HostSettings& settings) {
   return std::nullopt;
 }
 
-Problem read_host(std::string_view value, HostSettings& settings) {
-  const auto kind = choose(kHosts, value);
-  if (!kind) return "must be headless or terminal: " + std::string(value);
-  settings.host = *kind;
-  settings.host_given = true;
+// "a", "a or b", "a, b or c".
+std::string either(HostNames words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+Problem read_host(std::string_view value, HostSettings& settings, HostNames hosts) {
+  if (std::find(hosts.begin(), hosts.end(), value) == hosts.end()) {
+    return "must be " + either(hosts) + ": " + std::string(value);
+  }
+  settings.host = value;
   return std::nullopt;
 }
 
-Problem read_clock(std::string_view value, HostSettings& settings) {
+Problem read_clock(std::string_view value, HostSettings& settings, HostNames) {
   const auto time = platform::parse_civil_time(value);
   if (!time) return "must be a date and time YYYY-MM-DDTHH:MM:SS: " + std::string(value);
   settings.machine.clock_start = *time;
@@ -90,7 +100,7 @@ Problem read_clock(std::string_view value, HostSettings& settings) {
 }
 
 // Inline, or "@PATH" for a file that holds the script.
-Problem read_input(std::string_view value, HostSettings& settings) {
+Problem read_input(std::string_view value, HostSettings& settings, HostNames) {
   if (value[0] != '@') {
     settings.input_script = value;
     return std::nullopt;
@@ -122,17 +132,17 @@ Problem unwritable(const std::string& path) {
   return "cannot write " + path + ": " + std::strerror(error);
 }
 
-Problem read_screen(std::string_view value, HostSettings& settings) {
+Problem read_screen(std::string_view value, HostSettings& settings, HostNames) {
   settings.screen_path = value;
   return unwritable(settings.screen_path);
 }
 
-Problem read_trace(std::string_view value, HostSettings& settings) {
+Problem read_trace(std::string_view value, HostSettings& settings, HostNames) {
   settings.machine.trace_path = value;
   return unwritable(settings.machine.trace_path);
 }
 
-Problem read_ambiguous(std::string_view value, HostSettings& settings) {
+Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames) {
   const auto width = choose(kAmbiguousWidths, value);
   if (!width) return "must be narrow, wide or ascii: " + std::string(value);
   settings.ambiguous = *width;
@@ -141,7 +151,7 @@ Problem read_ambiguous(std::string_view value, HostSettings& settings) {
 
 struct Setting {
   const char* name;
-  Problem (*read)(std::string_view value, HostSettings& settings);
+  Problem (*read)(std::string_view value, HostSettings& settings, HostNames hosts);
 };
 
 constexpr Setting kSettings[] = {
@@ -153,12 +163,13 @@ constexpr Setting kSettings[] = {
 
 }  // namespace
 
-std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv) {
+std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
+                                                           HostNames host_names) {
   HostSettings settings;
   for (const Setting& setting : kSettings) {
     const char* value = getenv(setting.name);
     if (value == nullptr || *value == '\0') continue;
-    if (Problem problem = setting.read(value, settings)) {
+    if (Problem problem = setting.read(value, settings, host_names)) {
       return std::string(setting.name) + " " + *problem;
     }
   }

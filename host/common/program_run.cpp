@@ -1,6 +1,6 @@
 // Runs one program on a machine: the run ends by the DOS exit service or by input that never
 // comes, both of which unwind out of the program as exceptions.
-#include "host/common/host_settings.h"
+#include "host/common/program_run.h"
 
 #include "platform/input.h"
 

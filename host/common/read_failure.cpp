@@ -1,11 +1,10 @@
-#include "host/terminal/read_failure.h"
+#include "host/common/read_failure.h"
 
 #include <cstring>
 
 #include "host/common/screen_dump.h"
-#include "platform/machine_devices.h"
 
-namespace host::terminal {
+namespace host {
 namespace {
 
 constexpr int exit_failed_read = 1;
@@ -33,7 +32,7 @@ const ReadMessage* message_on_screen(const platform::DisplayView& view) {
 }
 
 // The host path when the DOS path resolved to one; a path that did not resolve is missing.
-std::string reason(const platform::Machine::Devices::FailedOpen& failure) {
+std::string reason(const platform::FailedOpen& failure) {
   const std::string& path = failure.host_path.empty() ? failure.dos_path : failure.host_path;
   return path + ": " + std::strerror(failure.error);
 }
@@ -45,9 +44,9 @@ std::optional<std::string> read_failure_message(const platform::Machine& machine
   const ReadMessage* message = message_on_screen(machine.view());
   if (message == nullptr) return std::nullopt;
   std::string line = std::string(message->on_screen) + ": cannot read " + message->file;
-  const auto& failure = machine.devices().failed_open;
+  const auto& failure = machine.last_failed_open();
   if (failure) line += " " + reason(*failure);
   return line;
 }
 
-}  // namespace host::terminal
+}  // namespace host

@@ -11,8 +11,8 @@
 
 #include "platform/machine.h"
 
-namespace host::terminal {
+namespace host {
 
 std::optional<std::string> read_failure_message(const platform::Machine& machine, int exit_code);
 
-}  // namespace host::terminal
+}  // namespace host

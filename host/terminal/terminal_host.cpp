@@ -1,21 +1,23 @@
 #include "host/terminal/terminal_host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "host/common/interactive_input.h"
+#include "host/common/read_failure.h"
 #include "host/common/screen_dump.h"
 #include "host/terminal/colour.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/layout.h"
 #include "host/terminal/mouse_decoder.h"
-#include "host/terminal/read_failure.h"
 #include "host/terminal/renderer.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_input.h"
 #include "host/terminal/terminal_state.h"
 #include "platform/machine.h"
-#include "platform/machine_devices.h"
 
 namespace host {
 namespace {
@@ -164,10 +166,8 @@ std::optional<platform::InputEvent> Session::translate(const DecodedInput& input
   return event;
 }
 
-// Until just after the machine clock's next second, from its hundredths.
 Clock::duration Session::until_next_second() const {
-  const platform::ClockReading reading = machine_.devices().clock.read();
-  return std::chrono::milliseconds((100 - reading.hundredths) * 10 + 1);
+  return host::until_next_second(machine_.clock_reading());
 }
 
 void Session::hand_back() {
@@ -179,6 +179,10 @@ void Session::hand_back() {
 }
 
 }  // namespace
+
+bool on_a_terminal() {
+  return isatty(in_fd) && isatty(out_fd);
+}
 
 int run_terminal_host(const HostSettings& settings, const ProgramEntry& program) {
   Session session(settings);

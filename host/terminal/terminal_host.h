@@ -12,5 +12,8 @@
 namespace host {
 
 int run_terminal_host(const HostSettings& settings, const ProgramEntry& program);
+// True when standard input and output are one terminal: the terminal host then runs unless
+// KOYOMI_HOST says otherwise.
+bool on_a_terminal();
 
 }  // namespace host

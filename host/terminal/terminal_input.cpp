@@ -15,12 +15,6 @@ platform::InputEvent key_event(platform::KeyName name) {
   return event;
 }
 
-platform::InputEvent idle_event() {
-  platform::InputEvent event;
-  event.kind = platform::InputEvent::Kind::Idle;
-  return event;
-}
-
 // Milliseconds to wait for `deadline`, rounded up so that a wait never ends just before it.
 int poll_timeout(Clock::time_point deadline) {
   const auto left = deadline - Clock::now();
@@ -31,51 +25,36 @@ int poll_timeout(Clock::time_point deadline) {
 }  // namespace
 
 TerminalInput::TerminalInput(int in_fd, int resize_fd, KeyDecoder decoder, Hooks hooks)
-    : in_fd_(in_fd),
+    : InteractiveInput(hooks.present, hooks.until_next_second),
+      in_fd_(in_fd),
       resize_fd_(resize_fd),
       decoder_(std::move(decoder)),
       hooks_(std::move(hooks)) {}
 
-std::optional<platform::InputEvent> TerminalInput::next_event() {
-  if (queue_.empty()) {
-    if (closed_) return std::nullopt;
-    hooks_.present();
-    if (!wait_for_input()) return idle_event();
+void TerminalInput::wait_until(Clock::time_point next_second) {
+  Clock::time_point deadline = next_second;
+  if (auto escape = decoder_.deadline()) deadline = std::min(deadline, *escape);
+  switch (poll_until(deadline)) {
+    case Wake::Input:
+      if (!read_input()) close_input();
+      break;
+    case Wake::Resize:
+      hooks_.resized();
+      hooks_.present();
+      break;
+    case Wake::Timeout:
+      take(decoder_.expire(Clock::now()));
+      break;
   }
-  platform::InputEvent event = queue_.front();
-  queue_.pop_front();
-  return event;
-}
-
-bool TerminalInput::wait_for_input() {
-  const Clock::time_point next_second = Clock::now() + hooks_.until_next_second();
-  while (queue_.empty()) {
-    Clock::time_point deadline = next_second;
-    if (auto escape = decoder_.deadline()) deadline = std::min(deadline, *escape);
-    switch (wait_until(deadline)) {
-      case Wake::Input:
-        if (!read_input()) close_input();
-        break;
-      case Wake::Resize:
-        hooks_.resized();
-        hooks_.present();
-        break;
-      case Wake::Timeout:
-        take(decoder_.expire(Clock::now()));
-        if (queue_.empty() && Clock::now() >= next_second) return false;
-        break;
-    }
-  }
-  return true;
 }
 
 // A closed terminal is a cancel, and nothing comes after it.
 void TerminalInput::close_input() {
-  closed_ = true;
-  queue_.push_back(key_event(platform::KeyName::Esc));
+  queue(key_event(platform::KeyName::Esc));
+  close();
 }
 
-TerminalInput::Wake TerminalInput::wait_until(Clock::time_point deadline) {
+TerminalInput::Wake TerminalInput::poll_until(Clock::time_point deadline) {
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {resize_fd_, POLLIN, 0}};
   const nfds_t count = resize_fd_ >= 0 ? 2 : 1;
   const int ready = poll(fds, count, poll_timeout(deadline));
@@ -96,7 +75,7 @@ bool TerminalInput::read_input() {
 
 void TerminalInput::take(const std::vector<DecodedInput>& decoded) {
   for (const DecodedInput& input : decoded) {
-    if (auto event = hooks_.translate(input)) queue_.push_back(*event);
+    if (auto event = hooks_.translate(input)) queue(*event);
   }
 }
 

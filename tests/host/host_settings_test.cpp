@@ -12,11 +12,16 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-std::variant<HostSettings, std::string> read(const Environment& environment) {
-  return read_host_settings([&environment](const char* name) -> const char* {
-    auto found = environment.find(name);
-    return found == environment.end() ? nullptr : found->second.c_str();
-  });
+constexpr std::string_view kHostNames[] = {"headless", "terminal"};
+
+std::variant<HostSettings, std::string> read(const Environment& environment,
+                                             std::span<const std::string_view> hosts = kHostNames) {
+  return read_host_settings(
+      [&environment](const char* name) -> const char* {
+        auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+      },
+      hosts);
 }
 
 HostSettings settings_of(const Environment& environment) {
@@ -41,8 +46,7 @@ TEST(HostSettingsTest, NothingSetGivesTheDefaults) {
   EXPECT_FALSE(s.machine.clock_start.has_value());
   EXPECT_FALSE(s.machine.clock_stands_still);
   EXPECT_EQ(s.machine.trace_path, "");
-  EXPECT_EQ(s.host, HostKind::Headless);
-  EXPECT_FALSE(s.host_given);
+  EXPECT_EQ(s.host, "");
   EXPECT_EQ(s.input_script, "");
   EXPECT_EQ(s.screen_path, "");
   EXPECT_EQ(s.ambiguous, AmbiguousWidth::Narrow);
@@ -56,7 +60,7 @@ TEST(HostSettingsTest, EmptyValuesCountAsUnset) {
                                       {"KOYOMI_AMBIGUOUS", ""}});
   EXPECT_EQ(s.machine.family, platform::Family::Pc98);
   EXPECT_EQ(s.machine.rows, 25);
-  EXPECT_FALSE(s.host_given);
+  EXPECT_EQ(s.host, "");
 }
 
 TEST(HostSettingsTest, EverySettingReachesItsField) {
@@ -70,8 +74,7 @@ TEST(HostSettingsTest, EverySettingReachesItsField) {
                                       {"KOYOMI_AMBIGUOUS", "wide"}});
   EXPECT_EQ(s.machine.family, platform::Family::At);
   EXPECT_EQ(s.machine.rows, 31);
-  EXPECT_EQ(s.host, HostKind::Terminal);
-  EXPECT_TRUE(s.host_given);
+  EXPECT_EQ(s.host, "terminal");
   ASSERT_TRUE(s.machine.clock_start.has_value());
   EXPECT_EQ(*s.machine.clock_start, (platform::CivilTime{1991, 5, 6, 10, 20, 30}));
   EXPECT_FALSE(s.machine.clock_stands_still) << "the host decides whether the clock runs";
@@ -90,8 +93,7 @@ TEST(HostSettingsTest, RowsAcceptTheirWholeRange) {
 
 TEST(HostSettingsTest, TheOtherChoices) {
   EXPECT_EQ(settings_of({{"KOYOMI_MACHINE", "pc98"}}).machine.family, platform::Family::Pc98);
-  EXPECT_EQ(settings_of({{"KOYOMI_HOST", "headless"}}).host, HostKind::Headless);
-  EXPECT_TRUE(settings_of({{"KOYOMI_HOST", "headless"}}).host_given);
+  EXPECT_EQ(settings_of({{"KOYOMI_HOST", "headless"}}).host, "headless");
   EXPECT_EQ(settings_of({{"KOYOMI_AMBIGUOUS", "narrow"}}).ambiguous, AmbiguousWidth::Narrow);
   EXPECT_EQ(settings_of({{"KOYOMI_AMBIGUOUS", "ascii"}}).ambiguous, AmbiguousWidth::Ascii);
 }
@@ -149,6 +151,22 @@ TEST(HostSettingsTest, EachBadSettingIsNamedInOneLine) {
     EXPECT_EQ(problem_of(c.environment), c.message);
   }
   EXPECT_EQ(dir.read("input.txt"), "esc");
+}
+
+TEST(HostSettingsTest, TheHostMustBeOneTheTableNames) {
+  const std::string_view three[] = {"headless", "terminal", "window"};
+  EXPECT_EQ(std::get<HostSettings>(read({{"KOYOMI_HOST", "window"}}, three)).host, "window");
+  const std::string_view one[] = {"headless"};
+  const std::pair<std::span<const std::string_view>, std::string> cases[] = {
+      {three, "KOYOMI_HOST must be headless, terminal or window: desk"},
+      {one, "KOYOMI_HOST must be headless: desk"},
+  };
+  for (const auto& [names, message] : cases) {
+    SCOPED_TRACE(message);
+    auto result = read({{"KOYOMI_HOST", "desk"}}, names);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result), message);
+  }
 }
 
 TEST(HostSettingsTest, OutputPathsMayBeNewOrExistingFilesAndAreNotCreated) {

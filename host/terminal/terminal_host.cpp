@@ -89,7 +89,8 @@ Session::Session(const HostSettings& settings)
 
 TerminalInput::Hooks Session::hooks() {
   return {[this] { present(); }, [this] { resized(); }, [this] { return until_next_second(); },
-          [this](const DecodedInput& input) { return translate(input); }};
+          [this](const DecodedInput& input) { return translate(input); },
+          [this] { return state_ && state_->hung_up(); }};
 }
 
 int Session::run(const ProgramEntry& program) {
@@ -98,7 +99,7 @@ int Session::run(const ProgramEntry& program) {
   const int code = run_program(machine_, program, exit_input_gone);
   hand_back();
   // A run cut short by a closed terminal may end before the program's tear-down.
-  if (!input_.closed() && machine_.interrupt_handler_installed()) {
+  if (!input_.gone() && machine_.interrupt_handler_installed()) {
     std::fputs("koyomi: the program ended with an interrupt handler installed\n", stderr);
   }
   if (auto failure = read_failure_message(machine_, code))

@@ -32,11 +32,12 @@ TerminalInput::TerminalInput(int in_fd, int resize_fd, KeyDecoder decoder, Hooks
       hooks_(std::move(hooks)) {}
 
 void TerminalInput::wait_until(Clock::time_point next_second) {
+  if (gone_ || (hooks_.hung_up && hooks_.hung_up())) return cancel();
   Clock::time_point deadline = next_second;
   if (auto escape = decoder_.deadline()) deadline = std::min(deadline, *escape);
   switch (poll_until(deadline)) {
     case Wake::Input:
-      if (!read_input()) close_input();
+      if (!read_input()) cancel();
       break;
     case Wake::Resize:
       hooks_.resized();
@@ -48,10 +49,11 @@ void TerminalInput::wait_until(Clock::time_point next_second) {
   }
 }
 
-// A closed terminal is a cancel, and nothing comes after it.
-void TerminalInput::close_input() {
+// A closed terminal is a cancel, and so is every key asked for after it: a key wait after a
+// message ends too, and the run goes on to its end.
+void TerminalInput::cancel() {
+  gone_ = true;
   queue(key_event(platform::KeyName::Esc));
-  close();
 }
 
 TerminalInput::Wake TerminalInput::poll_until(Clock::time_point deadline) {

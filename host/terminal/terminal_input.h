@@ -3,8 +3,8 @@
 // interactive host shares. A wait also ends when the escape delay of a pending ESC ends or the
 // terminal is resized.
 //
-// A closed terminal (end of file or a read error) gives ESC, as a cancel would, and then no more
-// events.
+// A closed terminal (end of file, a read error or a hang-up) gives ESC, as a cancel would, for
+// every event asked from then on, so that the run goes on to its end: the writes, the tear-down.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -24,16 +24,19 @@ class TerminalInput final : public InteractiveInput {
     std::function<Clock::duration()> until_next_second;  // of the machine clock
     // What the machine makes of a decoded key or mouse report; nothing to drop it.
     std::function<std::optional<platform::InputEvent>(const DecodedInput&)> translate;
+    std::function<bool()> hung_up;  // the terminal is gone; may be empty
   };
 
   TerminalInput(int in_fd, int resize_fd, KeyDecoder decoder, Hooks hooks);
   void set_resize_fd(int fd) { resize_fd_ = fd; }
+  // True once the terminal is closed or hung up.
+  bool gone() const { return gone_; }
 
  private:
   enum class Wake { Input, Resize, Timeout };
   void wait_until(Clock::time_point deadline) override;
   Wake poll_until(Clock::time_point deadline);
-  void close_input();
+  void cancel();
   // Reads what is there; false when the terminal is closed.
   bool read_input();
   void take(const std::vector<DecodedInput>& decoded);
@@ -42,6 +45,7 @@ class TerminalInput final : public InteractiveInput {
   int resize_fd_;
   KeyDecoder decoder_;
   Hooks hooks_;
+  bool gone_ = false;
 };
 
 }  // namespace host::terminal

@@ -16,8 +16,7 @@
 namespace host::terminal {
 namespace {
 
-constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t signal_count = sizeof exit_signals / sizeof exit_signals[0];
 constexpr size_t leave_capacity = 512;
 
@@ -32,8 +31,10 @@ struct Shared {
   bool is_terminal = false;  // the input has terminal settings to save and put back
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t picture_bottom = 0;
+  volatile sig_atomic_t hung_up = 0;
   int resize_pipe[2] = {-1, -1};
   struct sigaction previous[signal_count] = {};
+  struct sigaction previous_hangup = {};
   struct sigaction previous_winch = {};
   struct sigaction previous_cont = {};
   bool exit_hook_installed = false;
@@ -89,6 +90,13 @@ void on_resize(int) {
   notify_resize();
 }
 
+// The terminal is gone: the run goes on to its end as after a cancel, and the wait for input
+// wakes to see it.
+void on_hangup(int) {
+  shared.hung_up = 1;
+  notify_resize();
+}
+
 // After a stop from outside, the shell may have put its own modes back.
 void on_continue(int) {
   if (shared.active && shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.raw);
@@ -101,6 +109,27 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(signal_number, &action, previous);
+}
+
+// A signal that a user or a caller sends and that was ignored when the run began (nohup, a
+// background job's SIGINT) stays ignored.
+bool ignored_at_start(int signal_number) {
+  if (signal_number != SIGHUP && signal_number != SIGINT && signal_number != SIGQUIT &&
+      signal_number != SIGTERM) {
+    return false;
+  }
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+void install_unless_ignored(int signal_number, void (*handler)(int), int flags,
+                            struct sigaction* previous) {
+  if (ignored_at_start(signal_number)) {
+    sigaction(signal_number, nullptr, previous);
+    return;
+  }
+  install(signal_number, handler, flags, previous);
 }
 
 termios raw_mode(const termios& from) {
@@ -140,9 +169,11 @@ TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
   open_resize_pipe();
   shared.is_terminal = tcgetattr(in_fd, &shared.saved) == 0;
   shared.raw = raw_mode(shared.saved);
+  shared.hung_up = 0;
   for (size_t i = 0; i < signal_count; ++i) {
-    install(exit_signals[i], on_exit_signal, SA_RESETHAND, &shared.previous[i]);
+    install_unless_ignored(exit_signals[i], on_exit_signal, SA_RESETHAND, &shared.previous[i]);
   }
+  install_unless_ignored(SIGHUP, on_hangup, 0, &shared.previous_hangup);
   install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
   install(SIGCONT, on_continue, SA_RESTART, &shared.previous_cont);
   if (!shared.exit_hook_installed) {
@@ -158,6 +189,7 @@ TerminalState::~TerminalState() {
   restore();
   for (size_t i = 0; i < signal_count; ++i)
     sigaction(exit_signals[i], &shared.previous[i], nullptr);
+  sigaction(SIGHUP, &shared.previous_hangup, nullptr);
   sigaction(SIGWINCH, &shared.previous_winch, nullptr);
   sigaction(SIGCONT, &shared.previous_cont, nullptr);
   for (int& fd : shared.resize_pipe) {
@@ -172,6 +204,10 @@ void TerminalState::restore() {
 
 void TerminalState::set_picture_bottom(int row) {
   shared.picture_bottom = row;
+}
+
+bool TerminalState::hung_up() const {
+  return shared.hung_up != 0;
 }
 
 int TerminalState::resize_fd() const {

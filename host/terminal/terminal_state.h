@@ -4,8 +4,10 @@
 // keys: Ctrl+C and Ctrl+Z arrive as keys, no CR/LF translation either way), and writes the
 // `enter` bytes (cursor hidden, mouse reporting on). Leaving writes the `leave` bytes and puts
 // the saved settings back: on restore(), on destruction, at exit(), and from the handlers of
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals, which then re-raise the signal with its
-// default action. A resize (SIGWINCH) makes resize_fd() readable.
+// SIGINT, SIGTERM, SIGQUIT and the crash signals, which then re-raise the signal with its default
+// action. A hang-up (SIGHUP) ends nothing by itself: it is noted for hung_up(), and the run ends
+// as after a cancel. A resize (SIGWINCH) or a hang-up makes resize_fd() readable. SIGHUP, SIGINT,
+// SIGQUIT and SIGTERM that were ignored when the run began stay ignored.
 //
 // One instance at a time: the signal handlers work on process-wide copies.
 #pragma once
@@ -24,7 +26,9 @@ class TerminalState {
   void restore();
   // The terminal row (1-based) under which a signal's way out leaves the cursor.
   void set_picture_bottom(int row);
-  // Readable after a resize until take_resize() is called.
+  // True once the terminal hung up.
+  bool hung_up() const;
+  // Readable after a resize or a hang-up until take_resize() is called.
   int resize_fd() const;
   bool take_resize();
 };

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <string.h>
 
+#include <thread>
+
 #include "support/test_support.h"
 #include "terminal_tmux.h"
 
@@ -60,10 +62,38 @@ TEST_P(TerminalSignals, RestoreTheTerminalThenEndTheRunAsTheSignalWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
+                         ::testing::Values(SIGTERM, SIGINT, SIGQUIT, SIGSEGV),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// A hang-up is a cancel that completes: the last selection is written, the exit code is 1.
+TEST(TerminalExit, AHangUpIsACancel) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.wait_for_menu());
+  pane.keys({"Down", "Down"});
+  ASSERT_TRUE(pane.wait_for_text("③"));
+  std::this_thread::sleep_for(100ms);  // the keys taken
+  ASSERT_EQ(kill(pane.launcher_pid(), SIGHUP), 0);
+  EXPECT_EQ(pane.wait_exit(), 1);
+  expect_handed_back(pane);
+  EXPECT_EQ(pane.dir().read("menu_lt.ini"), "3\r\n");
+  EXPECT_FALSE(pane.dir().exists("menuwork.bat"));
+}
+
+TEST(TerminalExit, AnIgnoredHangUpStaysIgnored) {
+  SKIP_WITHOUT_TMUX();
+  PaneOptions options;
+  options.hangup_ignored = true;
+  TmuxPane pane(options);
+  ASSERT_TRUE(pane.wait_for_menu());
+  ASSERT_EQ(kill(pane.launcher_pid(), SIGHUP), 0);
+  EXPECT_FALSE(pane.wait_exit(300ms).has_value());
+  pane.keys({"F2"});
+  EXPECT_EQ(pane.wait_exit(), 0);
+  EXPECT_EQ(pane.dir().read("menu_lt.ini"), "2\r\n");
+}
 
 TEST(TerminalExit, FailedReadKeepsTheMessageAndNamesTheFileOnStandardError) {
   SKIP_WITHOUT_TMUX();

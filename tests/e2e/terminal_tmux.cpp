@@ -110,7 +110,8 @@ TmuxPane::~TmuxPane() {
 std::string TmuxPane::script(const PaneOptions& options) const {
   Environment env = {{"KOYOMI_HOST", "terminal"}, {"KOYOMI_CLOCK", "1991-05-06T10:00:00"}};
   for (const auto& [name, value] : options.env) env[name] = value;
-  std::string command = "echo $$ > pid\nexec env";
+  std::string command = options.hangup_ignored ? "trap '' HUP\n" : "";
+  command += "echo $$ > pid\nexec env";
   for (const std::string& name : inherited_settings()) command += " -u " + name;
   for (const auto& [name, value] : env) command += " " + quoted(name + "=" + value);
   return command + " " + quoted(KOYOMI_BINARY) + " " + quoted(dir_.file("menu.cfg")) +

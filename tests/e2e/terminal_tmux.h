@@ -32,6 +32,7 @@ struct PaneOptions {
   Environment env;  // on top of KOYOMI_HOST=terminal and a clock starting 1991-05-06T10:00:00
   bool config_present = true;
   std::string definition;  // the menu definition file's bytes; "" for the fixture, "-" for none
+  bool hangup_ignored = false;  // the launcher starts with SIGHUP ignored, as under nohup
 };
 
 inline PaneOptions sized(int columns, int rows, Environment env = {}) {

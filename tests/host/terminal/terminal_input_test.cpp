@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 namespace host::terminal {
 namespace {
 
@@ -39,7 +42,8 @@ class TerminalInputTest : public ::testing::Test {
           event.kind = InputEvent::Kind::Key;
           event.key = input.key;
           return event;
-        }};
+        },
+        [this] { return hung_up_.load(); }};
     return TerminalInput(terminal_[0], resize_[0], KeyDecoder(10ms), hooks);
   }
   void type(const std::string& bytes) {
@@ -52,6 +56,7 @@ class TerminalInputTest : public ::testing::Test {
 
   int terminal_[2] = {-1, -1};
   int resize_[2] = {-1, -1};
+  std::atomic<bool> hung_up_ = false;
   int presents_ = 0;
   int resizes_ = 0;
 };
@@ -93,13 +98,32 @@ TEST_F(TerminalInputTest, LoneEscArrivesAfterTheEscapeDelay) {
   EXPECT_LT(waited, 300ms);
 }
 
-TEST_F(TerminalInputTest, ClosedTerminalCancelsAndThenEndsTheInput) {
+// Every key asked for after the end is a cancel, so that a key wait after a message ends too.
+TEST_F(TerminalInputTest, ClosedTerminalCancelsAndKeepsCancelling) {
   TerminalInput input = make_input(10s);
   type("\x1b[B");
   hang_up();
   EXPECT_EQ(name_of(input.next_event()), KeyName::Down);
   EXPECT_EQ(name_of(input.next_event()), KeyName::Esc);
-  EXPECT_FALSE(input.next_event().has_value());
+  EXPECT_TRUE(input.gone());
+  EXPECT_EQ(name_of(input.next_event()), KeyName::Esc);
+  EXPECT_EQ(name_of(input.next_event()), KeyName::Esc);
+}
+
+// A hang-up noted by the signal handler wakes the wait (through the resize pipe) and cancels,
+// although the terminal's own end of file has not come.
+TEST_F(TerminalInputTest, AHangUpCancelsAtOnce) {
+  TerminalInput input = make_input(10s);
+  std::thread handler([this] {
+    std::this_thread::sleep_for(50ms);
+    hung_up_ = true;
+    EXPECT_EQ(write(resize_[1], "!", 1), 1);
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(name_of(input.next_event()), KeyName::Esc);
+  EXPECT_LT(Clock::now() - start, 2s);
+  EXPECT_TRUE(input.gone());
+  handler.join();
 }
 
 TEST_F(TerminalInputTest, ResizeRedrawsAndKeepsWaiting) {

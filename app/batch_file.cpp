@@ -18,18 +18,27 @@ constexpr size_t drive_bytes = 2;       // "C:"
 // Index of the first stored line that begins with the key, or def_line_count() when none does.
 int find_entry(const char* key) {
   for (int i = 0; i < def_line_count(); ++i) {
-    if (std::strncmp(def_lines[i], key, header_key_bytes) == 0) return i;
+    if (def_line_starts[i] && std::strncmp(def_lines[i], key, header_key_bytes) == 0) return i;
   }
   return def_line_count();
 }
 
-// The entry's command lines after its header, up to the next line that begins with "#". Lines of
-// at most one byte (an empty line's newline) are left out.
+bool continued(int i) {
+  return i + 1 < def_line_count() && !def_line_starts[i + 1];
+}
+
+// The entry's command lines after its header (and the rest of a long header line), up to the
+// next line that begins with "#". Lines of at most one byte (an empty line's newline) are left
+// out. A piece that continues a long line is written with it, whatever it holds.
 bool write_entry_lines(DosFile* file, int header) {
-  for (int i = header + 1; i < def_line_count() && def_lines[i][0] != '#'; ++i) {
+  int i = header + 1;
+  while (i < def_line_count() && !def_line_starts[i]) ++i;
+  for (; i < def_line_count(); ++i) {
     const char* line = def_lines[i];
     size_t length = std::strlen(line);
-    if (length > 1 && !dos_write(file, line, length)) return false;
+    if (def_line_starts[i] && line[0] == '#') break;
+    if (def_line_starts[i] && length <= 1 && !continued(i)) continue;
+    if (length > 0 && !dos_write(file, line, length)) return false;
   }
   return true;
 }

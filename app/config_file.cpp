@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_line.h"
 #include "console/console.h"
 #include "machine/dos.h"
 
@@ -31,24 +30,27 @@ void derive_work_paths() {
   std::snprintf(bat_path, sizeof bat_path, "%s\\menuwork.bat", cfg_work_dir);
 }
 
-// Reads one whole line into `line`. False at the end of the file, and for a line that does not
-// fit one read: one that fills the buffer without its newline while more of the file follows.
-bool read_whole_line(char (&line)[line_bytes], DosFile* file) {
-  line[line_bytes - 1] = 1;  // a full read puts its NUL here
-  if (dos_gets(line, line_bytes, file) == nullptr) return false;
-  bool filled = line[line_bytes - 1] == '\0' && line[line_bytes - 2] != '\n';
-  if (!filled) return true;
+// Reads one whole line into `line` and returns its length. 0 at the end of the file, for a line
+// that does not fit one read (one that fills the buffer without its newline while more of the
+// file follows), and for a value that holds a NUL byte: a C string would cut it there.
+size_t read_whole_line(char (&line)[line_bytes], DosFile* file) {
+  const size_t count = dos_read_line(line, line_bytes, file);
+  if (count == 0) return 0;
+  if (std::memchr(line, '\0', count - 1) != nullptr) return 0;
+  const bool filled = count == line_bytes - 1 && line[count - 1] != '\n';
   char rest[2];
-  return dos_gets(rest, sizeof rest, file) == nullptr;
+  if (filled && dos_read_line(rest, sizeof rest, file) != 0) return 0;
+  return count;
 }
 
 bool read_values(DosFile* file) {
   char line[line_bytes];
   for (int n = 1; n <= cfg_line_count; ++n) {
-    if (!read_whole_line(line, file)) return false;
+    const size_t length = read_whole_line(line, file);
+    if (length == 0) return false;
     char* value = cfg_values[n - 1];
     std::memcpy(value, line, cfg_value_bytes);
-    remove_last_byte(value);
+    value[length - 1] = '\0';  // the last byte goes, whatever it is
     if (n == work_dir_line) derive_work_paths();
   }
   return true;

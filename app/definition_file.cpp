@@ -13,6 +13,7 @@
 #include "menu/menu_data.h"
 
 std::vector<char*> def_lines;
+std::vector<bool> def_line_starts;
 
 namespace {
 
@@ -28,12 +29,31 @@ constexpr int memory_over_exit_code = 1;
   end_run_early(memory_over_exit_code);
 }
 
-void store_line(const char* line) {
+void store_line(const char* line, bool starts_line) {
   size_t size = std::strlen(line) + 1;
   char* copy = static_cast<char*>(dos_alloc(size));
   if (copy == nullptr) memory_over();
   std::memcpy(copy, line, size);
   def_lines.push_back(copy);
+  def_line_starts.push_back(starts_line);
+}
+
+// One read of at most 254 bytes, without the NUL bytes it held: a NUL cannot be part of a C string
+// and would cut the line's end off. False at the end of the file; `ends_line` tells whether the
+// piece ends with its line's newline.
+bool read_piece(char (&line)[line_bytes], DosFile* file, bool& ends_line) {
+  const size_t count = dos_read_line(line, line_bytes, file);
+  if (count == 0) return false;
+  char* end = std::remove(line, line + count, '\0');
+  *end = '\0';
+  ends_line = end != line && end[-1] == '\n';
+  return true;
+}
+
+// The pieces after the first of a line longer than one read, up to its end.
+void skip_rest_of_line(char (&line)[line_bytes], DosFile* file, bool& ends_line) {
+  while (!ends_line && read_piece(line, file, ends_line)) {
+  }
 }
 
 // The slot a header line names: "#" and two bytes read as a decimal number after a blank (so
@@ -65,10 +85,20 @@ int def_read() {
     return 0;
   }
   char line[line_bytes];
-  while (dos_gets(line, sizeof line, file) != nullptr) {
-    store_line(line);
-    int slot = header_slot(line);
-    if (slot != 0 && dos_gets(line, sizeof line, file) != nullptr) store_title(slot, line);
+  bool ends_line = true;
+  bool starts_line = true;
+  while (read_piece(line, file, ends_line)) {
+    store_line(line, starts_line);
+    starts_line = ends_line;
+    int slot = def_line_starts.back() ? header_slot(line) : 0;
+    if (slot == 0) continue;
+    // The rest of a long header line is kept with it; the title is the line after it, and
+    // what a long title line holds beyond one read is no part of the menu.
+    while (!ends_line && read_piece(line, file, ends_line)) store_line(line, false);
+    if (!read_piece(line, file, ends_line)) break;
+    store_title(slot, line);
+    skip_rest_of_line(line, file, ends_line);
+    starts_line = true;
   }
   dos_close(file);
   return 1;

@@ -6,6 +6,10 @@
 
 // Exactly sized heap copies of the lines as read, newline kept; they live until the program ends.
 extern std::vector<char*> def_lines;
+// For each stored line, whether it begins a line of the file. A line longer than one read (254
+// bytes) is stored as several pieces; only a piece that begins a line can be a header, end an
+// entry, or be left out of the batch file as empty.
+extern std::vector<bool> def_line_starts;
 inline int def_line_count() {
   return static_cast<int>(def_lines.size());
 }

@@ -12,18 +12,29 @@
 namespace {
 
 constexpr int chunk_bytes = 256;
-constexpr const char* blanks = " \t\n\v\f\r";  // what the conversion skips
+constexpr size_t longest_token = 32;  // longer than any number that names a slot
 
-// The file's leading blanks and the first token after them, as far as the file holds it.
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The first token after the file's leading blanks, as the conversion would see it: up to the next
+// blank or NUL, or the end of the file. Reading stops there, and at a token too long to name a
+// slot, which gives none.
 std::string read_first_token(DosFile* file) {
-  std::string text;
+  std::string token;
   char chunk[chunk_bytes];
-  while (dos_gets(chunk, sizeof chunk, file) != nullptr) {
-    text += chunk;
-    size_t start = text.find_first_not_of(blanks);
-    if (start != std::string::npos && text.find_first_of(blanks, start) != std::string::npos) break;
+  size_t count;
+  while ((count = dos_read_line(chunk, sizeof chunk, file)) > 0) {
+    for (size_t i = 0; i < count; ++i) {
+      const bool ends = is_blank(chunk[i]) || chunk[i] == '\0';
+      if (token.empty() && is_blank(chunk[i])) continue;
+      if (ends) return token;
+      if (token.size() == longest_token) return {};
+      token += chunk[i];
+    }
   }
-  return text;
+  return token;
 }
 
 // The number as the "%i" conversion reads it (decimal, 0 octal, 0x hexadecimal), or slot 1 when

@@ -25,6 +25,7 @@ inline std::string text_at(TestMachine& machine, int column, int row, int width)
 
 inline void reset_program_files() {
   def_lines.clear();
+  def_line_starts.clear();
   std::memset(slot_titles, 0, sizeof slot_titles);
   for (char* value : {cfg_title, cfg_home_dir, cfg_work_dir, cfg_after_line, cfg_def_path}) {
     value[0] = '\0';

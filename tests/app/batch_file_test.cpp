@@ -77,6 +77,45 @@ TEST_F(BatchFileTest, ReplacesThePreviousContent) {
   EXPECT_EQ(batch(), "sched\r\nC:\r\ncd C:\\MENU\r\nmenu\r\n");
 }
 
+// Lines longer than one read: each keeps its end and stays apart from the next, and a piece that
+// continues a line is never taken for a header or the end of the entry.
+TEST_F(BatchFileTest, LongLinesAreWrittenWhole) {
+  const std::string y254(254, 'y');
+  const std::string y508(508, 'y');
+  const std::string hash_piece = std::string(254, 'z') + "#05 not a header";
+  struct Case {
+    const char* name;
+    std::string definition;
+    std::string entry;
+  };
+  const Case cases[] = {
+      {"exactly one read", "#01\r\n T\r\n" + y254 + "\r\nedit\r\n", y254 + "\r\nedit\r\n"},
+      {"two reads", "#01\r\n T\r\n" + y508 + "\r\nedit\r\n", y508 + "\r\nedit\r\n"},
+      {"a piece that begins with #",
+       "#01\r\n T\r\n" + hash_piece + "\r\nedit\r\n#05\r\n F\r\nfive\r\n",
+       hash_piece + "\r\nedit\r\n"},
+      {"a long header line", "#01" + std::string(300, 'h') + "\r\n T\r\nedit\r\n", "edit\r\n"},
+      {"a long title line", "#01\r\n " + std::string(300, 't') + "\r\nedit\r\n", "edit\r\n"},
+  };
+  current_slot = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_testing::reset_program_files();
+    current_slot = 1;
+    std::strcpy(cfg_home_dir, "C:");
+    std::strcpy(cfg_after_line, "menu");
+    std::strcpy(bat_path, path("menuwork.bat").c_str());
+    std::strcpy(cfg_def_path, path("menu.def").c_str());
+    dir().write("menu.def", c.definition);
+    ASSERT_EQ(def_read(), 1);
+    ASSERT_EQ(bat_write(), 1);
+    EXPECT_EQ(batch(), c.entry + "C:\r\nmenu\r\n");
+  }
+  current_slot = 5;
+  ASSERT_EQ(bat_write(), 1);
+  EXPECT_EQ(batch(), "C:\r\nmenu\r\n");  // the last definition has no #05 header
+}
+
 TEST_F(BatchFileTest, CannotCreateShowsTheMessageAndWaitsForAKey) {
   std::strcpy(bat_path, path("no/such/dir/menuwork.bat").c_str());
   message_position();

@@ -51,8 +51,8 @@ TEST_F(ConfigFileTest, ValuesDropTheirLastByteWhateverItIs) {
       {"last line without newline", "t\nh\nw\na\nMENU.DEF", "w", "MENU.DE", "w\\menu_lt.ini"},
       {"empty work directory", "t\nh\n\na\nd\n", "", "d", "\\menu_lt.ini"},
       {"trailing backslash", "t\nh\nC:\\W\\\na\nd\n", "C:\\W\\", "d", "C:\\W\\\\menu_lt.ini"},
-      {"a line that begins with NUL", std::string("t\nh\n\0w\na\nd\n", 11), "", "d",
-       "\\menu_lt.ini"},
+      {"a NUL only in the dropped last byte", std::string("t\nh\nw\na\nd\0", 10), "w", "d",
+       "w\\menu_lt.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,6 +86,10 @@ TEST_F(ConfigFileTest, RefusesFilesItCannotTakeWhole) {
       {"a line of 255 bytes and its newline", "t\n" + std::string(255, 'h') + "\nw\na\nd\n"},
       {"a long last line", "t\nh\nw\na\n" + std::string(300, 'd')},
       {"a long line before too few", std::string(400, 't') + "\nh\n"},
+      // A value cannot hold a NUL: cut there, ".\0/etc" would put the work files in the root.
+      {"a NUL in the work directory", std::string("t\nh\n.\0/etc\na\nd\n", 16)},
+      {"a line that begins with NUL", std::string("t\nh\n\0w\na\nd\n", 11)},
+      {"a NUL in the last line", std::string("t\nh\nw\na\nd\0d\n", 13)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,7 +83,7 @@ TEST_F(DefinitionFileTest, TitleLinesAreCutByBytes) {
   EXPECT_EQ(std::string(slot_titles[1]), std::string(47, 'a'));
   EXPECT_EQ(std::string(slot_titles[2]), "");                    // nothing after the first byte
   EXPECT_EQ(std::string(slot_titles[3]), kanji.substr(1, 47));   // splits a two-byte character
-  EXPECT_EQ(std::string(slot_titles[4]), "");                    // a line that begins with NUL
+  EXPECT_EQ(std::string(slot_titles[4]), "z");                   // the NUL byte dropped
   EXPECT_EQ(std::string(slot_titles[5]), "ast without newlin");  // its last byte goes anyway
 }
 
@@ -98,14 +98,37 @@ TEST_F(DefinitionFileTest, EdgesOfTheFile) {
   EXPECT_TRUE(titles().empty());
 }
 
+// Each piece remembers whether it begins a line. The rest of a long header line stays with it;
+// what a long title line holds beyond one read is dropped, never taken for a command line.
 TEST_F(DefinitionFileTest, LongLinesArriveIn254BytePieces) {
   const std::string title_line = " " + std::string(300, 't');
   const std::string command(600, 'c');
-  ASSERT_EQ(read("#01\r\n" + title_line + "\r\n" + command + "\r\n"), 1);
+  const std::string long_header = "#02" + std::string(300, 'h');
+  ASSERT_EQ(read("#01\r\n" + title_line + "\r\n" + command + "\r\n" + long_header + "\r\n Two\r\n" +
+                 std::string(254, 'e') + "\r\n#03\r\n"),
+            1);
   EXPECT_EQ(std::string(slot_titles[1]), std::string(47, 't'));
-  EXPECT_EQ(stored(),
-            (std::vector<std::string>{"#01\n", std::string(47, 't') + "\n", std::string(254, 'c'),
-                                      std::string(254, 'c'), std::string(92, 'c') + "\n"}));
+  EXPECT_EQ(std::string(slot_titles[2]), "Two");
+  EXPECT_EQ(stored(), (std::vector<std::string>{
+                          "#01\n", std::string(254, 'c'), std::string(254, 'c'),
+                          std::string(92, 'c') + "\n", long_header.substr(0, 254),
+                          long_header.substr(254) + "\n", std::string(254, 'e'), "\n", "#03\n"}));
+  EXPECT_EQ(def_line_starts,
+            (std::vector<bool>{true, true, false, false, true, false, true, false, true}));
+}
+
+// A NUL byte is dropped from its line, which keeps its end.
+TEST_F(DefinitionFileTest, ANulByteNeverTakesTheLineEnd) {
+  ASSERT_EQ(read(std::string("#01\r\n Ti\0tle\r\ncd \\D\0OC\r\nedit\r\n\0\0\r\n", 34)), 1);
+  EXPECT_EQ(std::string(slot_titles[1]), "Title");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"#01\n", "cd \\DOC\n", "edit\n", "\n"}));
+}
+
+// A file of NUL bytes stores one empty line per read and so reaches the end of memory quickly.
+TEST_F(DefinitionFileTest, ANulFileStoresEmptyPieces) {
+  ASSERT_EQ(read(std::string(254 * 3 + 10, '\0')), 1);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(def_line_starts, (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(DefinitionFileTest, StoresMoreThanAThousandLines) {

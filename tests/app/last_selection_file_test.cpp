@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,16 @@ TEST_F(LastSelectionTest, ReadsTheSlotOrFallsBackToSlot1) {
       {"08\r\n", 10, 1},
       {"3abc", 10, 3},
       {std::string(300, ' ') + "9\r\n", 10, 9},
+      {std::string("4\0"
+                   "7\r\n",
+                   5),
+       10, 4},
+      {std::string("\0"
+                   "4\r\n",
+                   4),
+       10, 1},
+      {std::string(40, '0') + "5\r\n", 10, 1},  // too long to be a slot
+      {std::string(31, '0') + "5\r\n", 10, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.file ? "\"" + *c.file + "\"" : "no file") << " with "
@@ -57,6 +68,24 @@ TEST_F(LastSelectionTest, ReadsTheSlotOrFallsBackToSlot1) {
     ASSERT_EQ(ini_read(), 1);
     EXPECT_EQ(current_slot, c.slot);
   }
+}
+
+// Linear in what comes before the number, and nothing after it is read.
+TEST_F(LastSelectionTest, ReadsUpToTheNumberOnly) {
+  slot_count = 10;
+  dir().write("menu_lt.ini", std::string(10 << 20, ' ') + "7\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(ini_read(), 1);
+  EXPECT_EQ(current_slot, 7);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  dir().write("menu_lt.ini", "6\r\n" + std::string(100'000, 'x'));
+  machine.trace_lines();
+  ASSERT_EQ(ini_read(), 1);
+  EXPECT_EQ(current_slot, 6);
+  int reads = 0;
+  for (const std::string& line : machine.trace_lines()) reads += line.rfind("dos_gets", 0) == 0;
+  EXPECT_EQ(reads, 1);
 }
 
 TEST_F(LastSelectionTest, WritesTheSlotThatReadsBackTheSame) {

@@ -142,6 +142,11 @@ Problem read_trace(std::string_view value, HostSettings& settings, HostNames) {
   return unwritable(settings.machine.trace_path);
 }
 
+Problem read_font(std::string_view value, HostSettings& settings, HostNames) {
+  settings.font_path = value;
+  return std::nullopt;
+}
+
 Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames) {
   const auto width = choose(kAmbiguousWidths, value);
   if (!width) return "must be narrow, wide or ascii: " + std::string(value);
@@ -159,6 +164,7 @@ constexpr Setting kSettings[] = {
     {"KOYOMI_HOST", read_host},       {"KOYOMI_CLOCK", read_clock},
     {"KOYOMI_INPUT", read_input},     {"KOYOMI_SCREEN", read_screen},
     {"KOYOMI_TRACE", read_trace},     {"KOYOMI_AMBIGUOUS", read_ambiguous},
+    {"KOYOMI_FONT", read_font},
 };
 
 }  // namespace

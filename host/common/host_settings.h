@@ -19,6 +19,7 @@ struct HostSettings {
   std::string host;                                   // KOYOMI_HOST; empty when not set
   std::string input_script;                           // KOYOMI_INPUT, with @PATH already read
   std::string screen_path;                            // KOYOMI_SCREEN
+  std::string font_path;                              // KOYOMI_FONT; empty for the default
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;  // KOYOMI_AMBIGUOUS
 };
 

@@ -1,27 +1,34 @@
 #include "host/headless/headless_host.h"
 
 #include <cassert>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "host/common/screen_dump.h"
 #include "platform/machine.h"
 
 namespace host {
 namespace {
 
-void write_dump(const platform::DisplayView& view, const std::string& path, std::FILE* messages) {
-  if (!write_screen_dump(view, path)) {
+void write_dump(const pixel::ScreenFiles& files, const platform::DisplayView& view,
+                const std::string& path, std::FILE* messages) {
+  if (auto why = files.write(view, path)) {
     std::fprintf(messages, "koyomi: cannot write the screen to %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+                 why->c_str());
   }
+}
+
+bool asks_for_pictures(const std::vector<ScriptStep>& steps, const std::string& screen_path) {
+  for (const ScriptStep& step : steps) {
+    const auto* snap = std::get_if<Snap>(&step);
+    if (snap != nullptr && pixel::is_picture_path(snap->path)) return true;
+  }
+  return pixel::is_picture_path(screen_path);
 }
 
 }  // namespace
 
-ScriptInput::ScriptInput(std::vector<ScriptStep> steps, std::FILE* messages)
-    : steps_(std::move(steps)), messages_(messages) {}
+ScriptInput::ScriptInput(std::vector<ScriptStep> steps, const pixel::ScreenFiles& files,
+                         std::FILE* messages)
+    : steps_(std::move(steps)), files_(files), messages_(messages) {}
 
 std::optional<platform::InputEvent> ScriptInput::next_event() {
   for (; next_ < steps_.size(); ++next_) {
@@ -37,7 +44,7 @@ std::optional<platform::InputEvent> ScriptInput::next_event() {
 
 void ScriptInput::snap(const Snap& snap) const {
   assert(view_ && "a snap needs the machine's screen");
-  write_dump(view_(), snap.path, messages_);
+  write_dump(files_, view_(), snap.path, messages_);
 }
 
 int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
@@ -47,7 +54,15 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
     std::fprintf(messages, "koyomi: %s\n", problem->c_str());
     return kExitBadSetting;
   }
-  ScriptInput input(std::move(std::get<std::vector<ScriptStep>>(parsed)), messages);
+  auto& steps = std::get<std::vector<ScriptStep>>(parsed);
+  auto files =
+      pixel::ScreenFiles::open(settings.font_path, asks_for_pictures(steps, settings.screen_path));
+  if (const auto* problem = std::get_if<std::string>(&files)) {
+    std::fprintf(messages, "koyomi: %s\n", problem->c_str());
+    return kExitBadSetting;
+  }
+  const auto& screen_files = std::get<pixel::ScreenFiles>(files);
+  ScriptInput input(std::move(steps), screen_files, messages);
   platform::MachineOptions options = settings.machine;
   // A given start stands still, so that a script's screens do not depend on when it runs.
   options.clock_stands_still = options.clock_start.has_value();
@@ -58,7 +73,9 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
   if (!input.exhausted() && machine.interrupt_handler_installed()) {
     std::fputs("koyomi: the program ended with an interrupt handler installed\n", messages);
   }
-  if (!settings.screen_path.empty()) write_dump(machine.view(), settings.screen_path, messages);
+  if (!settings.screen_path.empty()) {
+    write_dump(screen_files, machine.view(), settings.screen_path, messages);
+  }
   return code;
 }
 

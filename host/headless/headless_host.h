@@ -13,6 +13,7 @@
 
 #include "host/common/host_settings.h"
 #include "host/headless/script.h"
+#include "host/pixel/screen_file.h"
 #include "platform/display.h"
 #include "platform/input.h"
 
@@ -24,7 +25,7 @@ class ScriptInput final : public platform::InputSource {
  public:
   using ViewSource = std::function<platform::DisplayView()>;
 
-  ScriptInput(std::vector<ScriptStep> steps, std::FILE* messages);
+  ScriptInput(std::vector<ScriptStep> steps, const pixel::ScreenFiles& files, std::FILE* messages);
   // Where snaps take the screen from; set once the machine exists.
   void set_view_source(ViewSource view) { view_ = std::move(view); }
 
@@ -39,11 +40,13 @@ class ScriptInput final : public platform::InputSource {
   size_t next_ = 0;
   bool exhausted_ = false;
   ViewSource view_;
+  const pixel::ScreenFiles& files_;
   std::FILE* messages_;
 };
 
 // Runs `program` on a machine built from `settings`; returns the exit code: the program's,
-// kExitInputExhausted when the script ran out, or kExitBadSetting when the script does not parse.
+// kExitInputExhausted when the script ran out, or kExitBadSetting when the script does not parse
+// or a picture is asked for and the font cannot be loaded.
 // Messages (one line each) go to `messages`.
 int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
                       std::FILE* messages);

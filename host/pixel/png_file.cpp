@@ -1,0 +1,56 @@
+// libpng's simplified API: one call each way, errors as a message in the control structure.
+#include "host/pixel/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace host::pixel {
+
+std::optional<std::string> write_png(const Image& image, const std::string& path) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (uint32_t pixel : image.pixels) {
+    rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+    rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+    rgb.push_back(static_cast<uint8_t>(pixel));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return std::string(std::strerror(errno));
+  const bool written = png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
+  const int close_error = std::fclose(file) == 0 ? 0 : errno;
+  if (!written) return std::string(png.message);
+  if (close_error != 0) return std::string(std::strerror(close_error));
+  return std::nullopt;
+}
+
+std::optional<Image> read_png(const std::string& path, std::string* why) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    if (why != nullptr) *why = png.message;
+    return std::nullopt;
+  }
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+    if (why != nullptr) *why = png.message;
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+  }
+  return image;
+}
+
+}  // namespace host::pixel

@@ -7,6 +7,9 @@
 #ifdef KOYOMI_HAVE_TERMINAL
 #include "host/terminal/terminal_host.h"
 #endif
+#ifdef KOYOMI_HAVE_WINDOW
+#include "host/window/window_host.h"
+#endif
 
 namespace host {
 namespace {
@@ -22,6 +25,11 @@ constexpr HostEntry kHosts[] = {
     {"terminal", run_terminal_host, on_a_terminal},
 #else
     {"terminal", nullptr, nullptr},
+#endif
+#ifdef KOYOMI_HAVE_WINDOW
+    {"window", run_window_host, nullptr},  // only when asked for
+#else
+    {"window", nullptr, nullptr},
 #endif
 };
 

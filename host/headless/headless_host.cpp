@@ -26,9 +26,9 @@ bool asks_for_pictures(const std::vector<ScriptStep>& steps, const std::string& 
 
 }  // namespace
 
-ScriptInput::ScriptInput(std::vector<ScriptStep> steps, const pixel::ScreenFiles& files,
-                         std::FILE* messages)
-    : steps_(std::move(steps)), files_(files), messages_(messages) {}
+ScriptInput::ScriptInput(std::vector<ScriptStep> steps, std::FILE* messages,
+                         pixel::ScreenFiles files)
+    : steps_(std::move(steps)), messages_(messages), files_(std::move(files)) {}
 
 std::optional<platform::InputEvent> ScriptInput::next_event() {
   for (; next_ < steps_.size(); ++next_) {
@@ -42,9 +42,13 @@ std::optional<platform::InputEvent> ScriptInput::next_event() {
   return std::nullopt;
 }
 
+void ScriptInput::write_screen(const platform::DisplayView& view, const std::string& path) const {
+  write_dump(files_, view, path, messages_);
+}
+
 void ScriptInput::snap(const Snap& snap) const {
   assert(view_ && "a snap needs the machine's screen");
-  write_dump(files_, view_(), snap.path, messages_);
+  write_screen(view_(), snap.path);
 }
 
 int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
@@ -61,8 +65,7 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
     std::fprintf(messages, "koyomi: %s\n", problem->c_str());
     return kExitBadSetting;
   }
-  const auto& screen_files = std::get<pixel::ScreenFiles>(files);
-  ScriptInput input(std::move(steps), screen_files, messages);
+  ScriptInput input(std::move(steps), messages, std::move(std::get<pixel::ScreenFiles>(files)));
   platform::MachineOptions options = settings.machine;
   // A given start stands still, so that a script's screens do not depend on when it runs.
   options.clock_stands_still = options.clock_start.has_value();
@@ -74,7 +77,7 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
     std::fputs("koyomi: the program ended with an interrupt handler installed\n", messages);
   }
   if (!settings.screen_path.empty()) {
-    write_dump(screen_files, machine.view(), settings.screen_path, messages);
+    input.write_screen(machine.view(), settings.screen_path);
   }
   return code;
 }

@@ -25,11 +25,13 @@ class ScriptInput final : public platform::InputSource {
  public:
   using ViewSource = std::function<platform::DisplayView()>;
 
-  ScriptInput(std::vector<ScriptStep> steps, const pixel::ScreenFiles& files, std::FILE* messages);
+  ScriptInput(std::vector<ScriptStep> steps, std::FILE* messages, pixel::ScreenFiles files = {});
   // Where snaps take the screen from; set once the machine exists.
   void set_view_source(ViewSource view) { view_ = std::move(view); }
 
   std::optional<platform::InputEvent> next_event() override;
+  // Writes a screen dump as a snap does (a message when it cannot).
+  void write_screen(const platform::DisplayView& view, const std::string& path) const;
   // True once the script was asked for more than it holds.
   bool exhausted() const { return exhausted_; }
 
@@ -40,8 +42,8 @@ class ScriptInput final : public platform::InputSource {
   size_t next_ = 0;
   bool exhausted_ = false;
   ViewSource view_;
-  const pixel::ScreenFiles& files_;
   std::FILE* messages_;
+  pixel::ScreenFiles files_;
 };
 
 // Runs `program` on a machine built from `settings`; returns the exit code: the program's,

@@ -22,7 +22,12 @@ std::variant<ScreenFiles, std::string> ScreenFiles::open(const std::string& font
   if (!pictures) return files;
   auto font = BitmapFont::load(font_path_or_default(font_path));
   if (auto* problem = std::get_if<std::string>(&font)) return *problem;
-  files.font_ = std::make_unique<BitmapFont>(std::move(std::get<BitmapFont>(font)));
+  return with_font(std::make_shared<const BitmapFont>(std::move(std::get<BitmapFont>(font))));
+}
+
+ScreenFiles ScreenFiles::with_font(std::shared_ptr<const BitmapFont> font) {
+  ScreenFiles files;
+  files.font_ = std::move(font);
   files.renderer_ = std::make_unique<Renderer>(*files.font_);
   return files;
 }

@@ -20,16 +20,19 @@ std::string font_path_or_default(const std::string& setting);
 
 class ScreenFiles {
  public:
+  ScreenFiles() = default;  // text dumps only
   // Ready to write text dumps, and pictures too when `pictures` (the font is loaded now, so a
   // missing one stops the run before it starts); the message when the font cannot be loaded.
   static std::variant<ScreenFiles, std::string> open(const std::string& font_path, bool pictures);
+  // Ready for both kinds, with a font already loaded.
+  static ScreenFiles with_font(std::shared_ptr<const BitmapFont> font);
 
   // Writes the dump of `view` to `path`, replacing the file; the reason when it cannot.
   std::optional<std::string> write(const platform::DisplayView& view,
                                    const std::string& path) const;
 
  private:
-  std::unique_ptr<BitmapFont> font_;
+  std::shared_ptr<const BitmapFont> font_;
   std::unique_ptr<Renderer> renderer_;
 };
 

@@ -1,0 +1,365 @@
+#include "host/window/window_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "host/pixel/bitmap_font.h"
+#include "host/pixel/renderer.h"
+#include "host/pixel/screen_file.h"
+#include "host/window/window_keys.h"
+#include "host/window/window_options.h"
+#include "platform/machine.h"
+#include "platform/machine_devices.h"
+
+namespace host {
+namespace {
+
+using namespace window;
+using Clock = std::chrono::steady_clock;
+
+// Input that never comes again (the window closed after its ESC) ends the run as a cancel.
+constexpr int kExitInputGone = 1;
+
+const char* window_title(platform::Family family) {
+  return family == platform::Family::Pc98 ? "Koyomi - PC-98" : "Koyomi - PC/AT";
+}
+
+bool display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+platform::InputEvent key_input(const platform::KeyEvent& key) {
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Key;
+  event.key = key;
+  return event;
+}
+
+int mouse_buttons(uint32_t sdl_state) {
+  return (sdl_state & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_state & SDL_BUTTON_RMASK ? 2 : 0);
+}
+
+Modifiers modifiers_of(uint16_t mod) {
+  return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & (KMOD_ALT | KMOD_GUI)) != 0};
+}
+
+// SDL's video subsystem for the life of the host.
+class SdlVideo {
+ public:
+  SdlVideo() : ready_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  ~SdlVideo() {
+    if (ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  bool ready_;
+};
+
+// The window, its renderer and the texture that holds the picture.
+class Picture {
+ public:
+  Picture(const char* title, Size picture, const WindowOptions& options);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  bool ready() const { return texture_ != nullptr; }
+  uint32_t window_id() const { return SDL_GetWindowID(window_); }
+  Size picture_size() const { return picture_; }
+  Size window_pixels() const;
+  // Shows `image`, resizing the window when the picture's size changed.
+  void show(const pixel::Image& image);
+  // Draws the last picture again.
+  void redraw();
+
+ private:
+  bool make_texture(Size picture);
+
+  WindowOptions options_;
+  Size picture_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+Picture::Picture(const char* title, Size picture, const WindowOptions& options)
+    : options_(options), picture_(picture) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const Size size = window_size(picture, options);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                             size.height, SDL_WINDOW_SHOWN);
+  if (window_ == nullptr) return;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ != nullptr) make_texture(picture);
+}
+
+Picture::~Picture() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool Picture::make_texture(Size picture) {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  // 0x00RRGGBB in a 32-bit word, as the renderer's pixels are.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               picture.width, picture.height);
+  picture_ = picture;
+  return texture_ != nullptr;
+}
+
+Size Picture::window_pixels() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {width, height};
+}
+
+void Picture::show(const pixel::Image& image) {
+  const Size size{image.width, image.height};
+  if (!(size == picture_)) {
+    const Size window = window_size(size, options_);
+    SDL_SetWindowSize(window_, window.width, window.height);
+    if (!make_texture(size)) return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
+  redraw();
+}
+
+void Picture::redraw() {
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+// The window system's events as the machine's input; see InteractiveInput for the waiting.
+class WindowInput final : public platform::InputSource {
+ public:
+  struct Hooks {
+    std::function<void()> present;
+    std::function<void()> redraw;
+    std::function<Clock::duration()> until_next_second;
+    std::function<std::optional<platform::InputEvent>(const SDL_Event&)> translate;
+  };
+  explicit WindowInput(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+  std::optional<platform::InputEvent> next_event() override;
+  bool closed() const { return closed_; }
+
+ private:
+  // Blocks until an event is queued (true) or the machine clock's next second (false).
+  bool wait_for_input();
+  void take(const SDL_Event& event);
+  void queue(const platform::InputEvent& event);
+
+  Hooks hooks_;
+  std::deque<platform::InputEvent> queue_;
+  bool closed_ = false;
+};
+
+std::optional<platform::InputEvent> WindowInput::next_event() {
+  if (queue_.empty()) {
+    if (closed_) return std::nullopt;
+    hooks_.present();
+    if (!wait_for_input()) return platform::InputEvent{};  // Idle: the next second came
+  }
+  platform::InputEvent event = queue_.front();
+  queue_.pop_front();
+  return event;
+}
+
+bool WindowInput::wait_for_input() {
+  const Clock::time_point next_second = Clock::now() + hooks_.until_next_second();
+  while (queue_.empty()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_second - Clock::now());
+    if (left.count() <= 0) return false;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) == 0) continue;
+    take(event);
+  }
+  return true;
+}
+
+void WindowInput::take(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    // Closing the window is a cancel, and nothing comes after it.
+    if (!closed_) queue(key_input({platform::KeyName::Esc}));
+    closed_ = true;
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    hooks_.redraw();
+    return;
+  }
+  if (closed_) return;
+  if (auto input = hooks_.translate(event)) queue(*input);
+}
+
+// A run of pointer moves with the same buttons is one move to where the pointer ended.
+void WindowInput::queue(const platform::InputEvent& event) {
+  const bool move = event.kind == platform::InputEvent::Kind::Mouse;
+  if (move && !queue_.empty() && queue_.back().kind == platform::InputEvent::Kind::Mouse &&
+      queue_.back().buttons == event.buttons) {
+    queue_.back() = event;
+    return;
+  }
+  queue_.push_back(event);
+}
+
+class Session {
+ public:
+  Session(const HostSettings& settings, const WindowOptions& options,
+          std::shared_ptr<const pixel::BitmapFont> font);
+  int run(const ProgramEntry& program);
+
+ private:
+  WindowInput::Hooks hooks();
+  void present();
+  std::optional<platform::InputEvent> translate(const SDL_Event& event);
+  std::optional<platform::InputEvent> mouse_input(int x, int y, int buttons) const;
+  Clock::duration until_next_second() const;
+
+  const HostSettings& settings_;
+  WindowOptions options_;
+  pixel::Renderer renderer_;
+  pixel::ScreenFiles screen_files_;
+  WindowInput input_;
+  platform::Machine machine_;
+  std::unique_ptr<Picture> picture_;
+  pixel::Image image_;
+  uint64_t drawn_generation_ = 0;
+  bool drawn_ = false;
+};
+
+Session::Session(const HostSettings& settings, const WindowOptions& options,
+                 std::shared_ptr<const pixel::BitmapFont> font)
+    : settings_(settings),
+      options_(options),
+      renderer_(*font),
+      screen_files_(pixel::ScreenFiles::with_font(font)),
+      input_(hooks()),
+      machine_(settings.machine, input_) {}  // the clock runs, from KOYOMI_CLOCK if set
+
+WindowInput::Hooks Session::hooks() {
+  return {[this] { present(); }, [this] { picture_->redraw(); },
+          [this] { return until_next_second(); },
+          [this](const SDL_Event& event) { return translate(event); }};
+}
+
+int Session::run(const ProgramEntry& program) {
+  const pixel::ImageSize size = pixel::image_size(machine_.view());
+  picture_ = std::make_unique<Picture>(window_title(machine_.family()),
+                                       Size{size.width, size.height}, options_);
+  if (!picture_->ready()) {
+    std::fprintf(stderr, "koyomi: cannot open a window: %s\n", SDL_GetError());
+    return kExitBadSetting;
+  }
+  // The machine's own cursor is the pointer: the host's is hidden over the window.
+  if (machine_.family() == platform::Family::Pc98) SDL_ShowCursor(SDL_DISABLE);
+  present();
+  const int code = run_program(machine_, program, kExitInputGone);
+  if (!input_.closed() && machine_.interrupt_handler_installed()) {
+    std::fputs("koyomi: the program ended with an interrupt handler installed\n", stderr);
+  }
+  if (settings_.screen_path.empty()) return code;
+  if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
+    std::fprintf(stderr, "koyomi: cannot write the screen to %s: %s\n",
+                 settings_.screen_path.c_str(), why->c_str());
+  }
+  return code;
+}
+
+void Session::present() {
+  const platform::DisplayView view = machine_.view();
+  if (drawn_ && view.generation == drawn_generation_) return;
+  renderer_.render(view, image_);
+  picture_->show(image_);
+  drawn_generation_ = view.generation;
+  drawn_ = true;
+}
+
+std::optional<platform::InputEvent> Session::translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      auto key = pressed_key(event.key.keysym.sym, modifiers_of(event.key.keysym.mod));
+      if (key) return key_input(*key);
+      return std::nullopt;
+    }
+    case SDL_TEXTINPUT: {
+      if (auto key = typed_key(event.text.text)) return key_input(*key);
+      return std::nullopt;
+    }
+    case SDL_MOUSEMOTION:
+      return mouse_input(event.motion.x, event.motion.y, mouse_buttons(event.motion.state));
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return mouse_input(event.button.x, event.button.y,
+                         mouse_buttons(SDL_GetMouseState(nullptr, nullptr)));
+    default:
+      return std::nullopt;
+  }
+}
+
+// The bus mouse sees the emulated pixel under the pointer; AT mode has no mouse.
+std::optional<platform::InputEvent> Session::mouse_input(int x, int y, int buttons) const {
+  if (machine_.family() != platform::Family::Pc98) return std::nullopt;
+  const Point at = picture_point({x, y}, picture_->window_pixels(), picture_->picture_size());
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Mouse;
+  event.x = at.x;
+  event.y = at.y;
+  event.buttons = buttons;
+  return event;
+}
+
+// Until just after the machine clock's next second, from its hundredths.
+Clock::duration Session::until_next_second() const {
+  const platform::ClockReading reading = machine_.devices().clock.read();
+  return std::chrono::milliseconds((100 - reading.hundredths) * 10 + 1);
+}
+
+}  // namespace
+
+int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
+  auto options = read_window_options([](const char* name) { return std::getenv(name); });
+  if (const auto* problem = std::get_if<std::string>(&options)) {
+    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
+    return kExitBadSetting;
+  }
+  auto font = pixel::BitmapFont::load(pixel::font_path_or_default(settings.font_path));
+  if (const auto* problem = std::get_if<std::string>(&font)) {
+    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
+    return kExitBadSetting;
+  }
+  if (!display_named()) {
+    std::fputs("koyomi: no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+               stderr);
+    return kExitBadSetting;
+  }
+  SdlVideo video;
+  if (!video.ready()) {
+    std::fprintf(stderr, "koyomi: cannot open the display: %s\n", SDL_GetError());
+    return kExitBadSetting;
+  }
+  Session session(
+      settings, std::get<WindowOptions>(options),
+      std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font))));
+  return session.run(program);
+}
+
+}  // namespace host

@@ -20,7 +20,6 @@ struct HostSettings {
   std::string input_script;                           // KOYOMI_INPUT, with @PATH already read
   std::string screen_path;                            // KOYOMI_SCREEN
   std::string font_path;                              // KOYOMI_FONT; empty for the default
-  std::string font_path;                              // KOYOMI_FONT; empty for the default
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;  // KOYOMI_AMBIGUOUS
 };
 

@@ -5,23 +5,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <optional>
 
+#include "host/common/interactive_input.h"
+#include "host/common/program_run.h"
+#include "host/common/read_failure.h"
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/renderer.h"
 #include "host/pixel/screen_file.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_options.h"
 #include "platform/machine.h"
-#include "platform/machine_devices.h"
 
 namespace host {
 namespace {
 
 using namespace window;
-using Clock = std::chrono::steady_clock;
 
 // Input that never comes again (the window closed after its ESC) ends the run as a cancel.
 constexpr int kExitInputGone = 1;
@@ -146,59 +146,45 @@ void Picture::redraw() {
   SDL_RenderPresent(renderer_);
 }
 
-// The window system's events as the machine's input; see InteractiveInput for the waiting.
-class WindowInput final : public platform::InputSource {
+// The window system's events as the machine's input.
+class WindowInput final : public InteractiveInput {
  public:
   struct Hooks {
     std::function<void()> present;
-    std::function<void()> redraw;
-    std::function<Clock::duration()> until_next_second;
+    std::function<void()> redraw;  // the window system lost the picture
+    std::function<HostClock::duration()> until_next_second;
     std::function<std::optional<platform::InputEvent>(const SDL_Event&)> translate;
   };
-  explicit WindowInput(Hooks hooks) : hooks_(std::move(hooks)) {}
-
-  std::optional<platform::InputEvent> next_event() override;
-  bool closed() const { return closed_; }
+  explicit WindowInput(Hooks hooks)
+      : InteractiveInput(hooks.present, hooks.until_next_second), hooks_(std::move(hooks)) {}
 
  private:
-  // Blocks until an event is queued (true) or the machine clock's next second (false).
-  bool wait_for_input();
+  void wait_until(HostClock::time_point deadline) override;
   void take(const SDL_Event& event);
-  void queue(const platform::InputEvent& event);
+  void queue_input(const platform::InputEvent& event);
 
   Hooks hooks_;
-  std::deque<platform::InputEvent> queue_;
-  bool closed_ = false;
+  std::optional<platform::InputEvent> pending_move_;
 };
 
-std::optional<platform::InputEvent> WindowInput::next_event() {
-  if (queue_.empty()) {
-    if (closed_) return std::nullopt;
-    hooks_.present();
-    if (!wait_for_input()) return platform::InputEvent{};  // Idle: the next second came
+// One event, or none by the deadline; then whatever else is already there.
+void WindowInput::wait_until(HostClock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - HostClock::now());
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(left.count(), 0))) == 0) {
+    return;
   }
-  platform::InputEvent event = queue_.front();
-  queue_.pop_front();
-  return event;
-}
-
-bool WindowInput::wait_for_input() {
-  const Clock::time_point next_second = Clock::now() + hooks_.until_next_second();
-  while (queue_.empty()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_second - Clock::now());
-    if (left.count() <= 0) return false;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) == 0) continue;
-    take(event);
-  }
-  return true;
+  take(event);
+  while (SDL_PollEvent(&event) != 0) take(event);
+  if (pending_move_) queue(*pending_move_);
+  pending_move_.reset();
 }
 
 void WindowInput::take(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     // Closing the window is a cancel, and nothing comes after it.
-    if (!closed_) queue(key_input({platform::KeyName::Esc}));
-    closed_ = true;
+    if (!closed()) queue_input(key_input({platform::KeyName::Esc}));
+    close();
     return;
   }
   if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -206,19 +192,26 @@ void WindowInput::take(const SDL_Event& event) {
     hooks_.redraw();
     return;
   }
-  if (closed_) return;
-  if (auto input = hooks_.translate(event)) queue(*input);
+  if (closed()) return;
+  if (auto input = hooks_.translate(event)) queue_input(*input);
 }
 
-// A run of pointer moves with the same buttons is one move to where the pointer ended.
-void WindowInput::queue(const platform::InputEvent& event) {
-  const bool move = event.kind == platform::InputEvent::Kind::Mouse;
-  if (move && !queue_.empty() && queue_.back().kind == platform::InputEvent::Kind::Mouse &&
-      queue_.back().buttons == event.buttons) {
-    queue_.back() = event;
+// Pointer moves that come together are one move to where the pointer ended; anything else
+// (a button, a key) comes after the move before it.
+void WindowInput::queue_input(const platform::InputEvent& event) {
+  const bool move = event.kind == platform::InputEvent::Kind::Mouse &&
+                    (!pending_move_ || pending_move_->buttons == event.buttons);
+  if (move) {
+    pending_move_ = event;
     return;
   }
-  queue_.push_back(event);
+  if (pending_move_) queue(*pending_move_);
+  pending_move_.reset();
+  if (event.kind == platform::InputEvent::Kind::Mouse) {
+    pending_move_ = event;
+  } else {
+    queue(event);
+  }
 }
 
 class Session {
@@ -232,7 +225,6 @@ class Session {
   void present();
   std::optional<platform::InputEvent> translate(const SDL_Event& event);
   std::optional<platform::InputEvent> mouse_input(int x, int y, int buttons) const;
-  Clock::duration until_next_second() const;
 
   const HostSettings& settings_;
   WindowOptions options_;
@@ -257,7 +249,7 @@ Session::Session(const HostSettings& settings, const WindowOptions& options,
 
 WindowInput::Hooks Session::hooks() {
   return {[this] { present(); }, [this] { picture_->redraw(); },
-          [this] { return until_next_second(); },
+          [this] { return until_next_second(machine_.clock_reading()); },
           [this](const SDL_Event& event) { return translate(event); }};
 }
 
@@ -275,6 +267,9 @@ int Session::run(const ProgramEntry& program) {
   const int code = run_program(machine_, program, kExitInputGone);
   if (!input_.closed() && machine_.interrupt_handler_installed()) {
     std::fputs("koyomi: the program ended with an interrupt handler installed\n", stderr);
+  }
+  if (auto failure = read_failure_message(machine_, code)) {
+    std::fprintf(stderr, "koyomi: %s\n", failure->c_str());
   }
   if (settings_.screen_path.empty()) return code;
   if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
@@ -325,12 +320,6 @@ std::optional<platform::InputEvent> Session::mouse_input(int x, int y, int butto
   event.y = at.y;
   event.buttons = buttons;
   return event;
-}
-
-// Until just after the machine clock's next second, from its hundredths.
-Clock::duration Session::until_next_second() const {
-  const platform::ClockReading reading = machine_.devices().clock.read();
-  return std::chrono::milliseconds((100 - reading.hundredths) * 10 + 1);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "host/window/window_options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace host::window {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+std::variant<WindowOptions, std::string> read(const Environment& environment) {
+  return read_window_options([&environment](const char* name) -> const char* {
+    auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+TEST(WindowOptionsTest, ScaleAndAspect) {
+  const auto defaults = std::get<WindowOptions>(read({{"KOYOMI_SCALE", ""}}));
+  EXPECT_EQ(defaults.scale, 2);
+  EXPECT_FALSE(defaults.four_by_three);
+  const auto set = std::get<WindowOptions>(read({{"KOYOMI_SCALE", "3"}, {"KOYOMI_ASPECT", "4:3"}}));
+  EXPECT_EQ(set.scale, 3);
+  EXPECT_TRUE(set.four_by_three);
+  EXPECT_FALSE(std::get<WindowOptions>(read({{"KOYOMI_ASPECT", "square"}})).four_by_three);
+}
+
+TEST(WindowOptionsTest, EachBadSettingIsNamedInOneLine) {
+  const std::pair<Environment, std::string> cases[] = {
+      {{{"KOYOMI_SCALE", "0"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 0"},
+      {{{"KOYOMI_SCALE", "9"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 9"},
+      {{{"KOYOMI_SCALE", "1.5"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 1.5"},
+      {{{"KOYOMI_SCALE", "-2"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: -2"},
+      {{{"KOYOMI_ASPECT", "16:9"}}, "KOYOMI_ASPECT must be square or 4:3: 16:9"},
+  };
+  for (const auto& [environment, message] : cases) {
+    SCOPED_TRACE(message);
+    const auto result = read(environment);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result), message);
+  }
+}
+
+TEST(WindowOptionsTest, WindowSizeByScaleAndShape) {
+  struct Case {
+    Size picture;
+    WindowOptions options;
+    Size window;
+  };
+  const Case cases[] = {
+      {{640, 400}, {2, false}, {1280, 800}}, {{640, 400}, {1, true}, {640, 480}},
+      {{640, 400}, {3, true}, {1920, 1440}}, {{640, 480}, {2, true}, {1280, 960}},  // already 4:3
+      {{640, 496}, {1, false}, {640, 496}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.options.scale << c.options.four_by_three);
+    EXPECT_EQ(window_size(c.picture, c.options), c.window);
+  }
+}
+
+TEST(WindowOptionsTest, ThePointerFindsItsEmulatedPixel) {
+  struct Case {
+    Point in_window;
+    Size window;
+    Point expected;
+  };
+  const Case cases[] = {
+      {{0, 0}, {1280, 800}, {0, 0}},
+      {{1, 1}, {1280, 800}, {0, 0}},  // one emulated pixel is 2 x 2
+      {{2, 3}, {1280, 800}, {1, 1}},
+      {{1279, 799}, {1280, 800}, {639, 399}},
+      {{1300, -5}, {1280, 800}, {639, 0}},   // outside, while a button holds the pointer
+      {{100, 479}, {640, 480}, {100, 399}},  // 4:3: 480 lines show 400
+      {{100, 6}, {640, 480}, {100, 5}},
+      {{100, 5}, {640, 480}, {100, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in_window.x << "," << c.in_window.y);
+    EXPECT_EQ(picture_point(c.in_window, c.window, {640, 400}), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace host::window

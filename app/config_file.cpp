@@ -6,7 +6,11 @@
 #include "console/console.h"
 #include "machine/dos.h"
 
-std::string cfg_path = "menu_at.cfg";
+namespace {
+constexpr const char* default_cfg_path = "menu_at.cfg";
+}  // namespace
+
+std::string cfg_path = default_cfg_path;
 char cfg_home_dir[cfg_value_bytes];
 char cfg_work_dir[cfg_value_bytes];
 char cfg_after_line[cfg_value_bytes];
@@ -71,4 +75,11 @@ int cfg_read() {
     return 0;
   }
   return 1;
+}
+
+void cfg_reset() {
+  cfg_path = default_cfg_path;
+  for (char* value : cfg_values) value[0] = '\0';
+  ini_path[0] = '\0';
+  bat_path[0] = '\0';
 }

@@ -20,3 +20,5 @@ extern char bat_path[work_path_bytes];
 // 1 when the five lines were read; 0 after "ERR cfg read" (missing file, a short file, a line
 // longer than one read, or an error on closing).
 int cfg_read();
+// Back to no configuration read and the default path.
+void cfg_reset();

@@ -103,3 +103,7 @@ int def_read() {
   dos_close(file);
   return 1;
 }
+
+void def_reset() {
+  def_lines.clear();
+}

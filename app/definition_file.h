@@ -17,3 +17,5 @@ inline int def_line_count() {
 // 1 when the file was read to its end; 0 after "ERR def read" and a key press. When memory runs
 // out it shows "memory over deffile line N", waits for a key and ends the run with exit code 1.
 int def_read();
+// Forgets the stored lines, which live in the DOS memory of the run that read them.
+void def_reset();

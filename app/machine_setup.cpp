@@ -136,3 +136,8 @@ void end_run_early(int exit_code) {
   tear_down_screen();
   dos_exit(exit_code);
 }
+
+void setup_reset() {
+  saved_text_mode = {};
+  lio_started = false;
+}

@@ -13,3 +13,5 @@ void set_up_screen();
 void tear_down_screen();
 // For the runs that end before the menu: tears the screen down, leaving what it shows, and exits.
 [[noreturn]] void end_run_early(int exit_code);
+// Back to no set-up done.
+void setup_reset();

@@ -7,6 +7,7 @@
 #include "app/koyomi_main.h"
 #include "app/last_selection_file.h"
 #include "app/machine_setup.h"
+#include "app/program_state.h"
 #include "console/console.h"
 #include "machine/dos.h"
 #include "machine/machine_mode.h"
@@ -35,6 +36,7 @@ void clear_screen() {
 }  // namespace
 
 void koyomi_main(int argc, char** argv) {
+  reset_program_state();
   detect_machine_mode();
   set_up_screen();
   cfg_path = argc > 1 ? argv[1] : "menu_at.cfg";

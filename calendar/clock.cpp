@@ -16,9 +16,12 @@
 namespace {
 
 // Values the system time never takes, so the first call writes every field.
-int shown_hour = 25;
-int shown_minute = 61;
-int shown_second = 61;
+struct ShownTime {
+  int hour = 25;
+  int minute = 61;
+  int second = 61;
+};
+ShownTime shown;
 
 constexpr int clock_row = 20;
 constexpr int hour_column = 59;
@@ -56,9 +59,9 @@ void put_separators(int second) {
 void clock_update() {
   con_attr(7);
   DosTime time = dos_get_time();
-  update_field(shown_hour, time.hour, hour_column);
-  update_field(shown_minute, time.minute, minute_column);
-  if (update_field(shown_second, time.second, second_column)) put_separators(time.second);
+  update_field(shown.hour, time.hour, hour_column);
+  update_field(shown.minute, time.minute, minute_column);
+  if (update_field(shown.second, time.second, second_column)) put_separators(time.second);
 }
 
 void clock_put2(int value) {
@@ -67,4 +70,8 @@ void clock_put2(int value) {
   std::snprintf(text, sizeof text, "%s%s  ", fullwidth_digits[value / 10],
                 fullwidth_digits[value % 10]);
   con_puts(text);
+}
+
+void clock_reset() {
+  shown = {};
 }

@@ -110,3 +110,7 @@ void cal_draw_month(int year, int month, int today, int monday_column, int first
     }
   }
 }
+
+void cal_reset() {
+  shown_day = 0;
+}

@@ -3,6 +3,8 @@
 
 // Redraws the calendar and the block digits when the day of the month differs from the one shown.
 void cal_check_date();
+// Forgets the day shown, so that the next check draws the calendar.
+void cal_reset();
 void cal_draw();
 void cal_draw_month(int year, int month, int today, int monday_column, int first_row);
 // 1 for a leap year, 2 for a common year.

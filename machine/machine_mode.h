@@ -5,3 +5,5 @@
 enum class MachineMode : uint8_t { pc98, at };
 
 extern MachineMode machine_mode;
+// Back to the mode before detection.
+void machine_mode_reset();

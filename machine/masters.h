@@ -48,11 +48,14 @@ void vga_pen(uint16_t operation, int colour);
 // Fills the rectangle between two corner pixels, both included, clipped to the screen.
 void vga_box(int x1, int y1, int x2, int y2);
 
-// PC-98 bus mouse. Between mouse_open and mouse_close the library's interrupt keeps these three
+// PC-98 bus mouse. Between mouse_open and mouse_close the library's interrupt keeps these values
 // current; read them with interrupts disabled.
-extern int16_t mouse_x;        // 0..639
-extern int16_t mouse_y;        // 0..399
-extern int16_t mouse_buttons;  // bit 0 left, bit 1 right
+struct MouseValues {
+  int16_t x = 0;        // 0..639
+  int16_t y = 0;        // 0..399
+  int16_t buttons = 0;  // bit 0 left, bit 1 right
+};
+MouseValues mouse_values();
 void mouse_open(int colour1, int colour2);
 void mouse_show();
 void mouse_close();

@@ -1,5 +1,6 @@
 // The library's bus-mouse service: between mouse_open and mouse_close its interrupt handler
 // keeps mouse_x, mouse_y and mouse_buttons and moves the graphics cursor with the mouse.
+#include "machine/library_state.h"
 #include "machine/masters.h"
 
 #include <algorithm>
@@ -9,13 +10,13 @@
 #include "platform/machine_devices.h"
 #include "platform/trace.h"
 
-int16_t mouse_x = 0;
-int16_t mouse_y = 0;
-int16_t mouse_buttons = 0;
-
 namespace {
 
 using platform::trace_numbers;
+
+// Where mouse_open puts the pointer: the middle of the 640 x 400 screen.
+constexpr int16_t screen_centre_x = 320;
+constexpr int16_t screen_centre_y = 200;
 
 // The library's default mouse cursor, an arrow with its hot spot at the tip.
 constexpr std::array<uint16_t, 32> default_cursor = {
@@ -35,25 +36,29 @@ platform::Trace& trace() {
 
 // The library's mouse interrupt: keeps the three values and moves the cursor with the mouse.
 void mouse_interrupt(platform::BusMouse& mouse, const platform::MouseReport& report) {
-  mouse_x = static_cast<int16_t>(report.x);
-  mouse_y = static_cast<int16_t>(report.y);
-  mouse_buttons = static_cast<int16_t>(report.buttons);
+  MouseValues& values = library_state().mouse;
+  values.x = static_cast<int16_t>(report.x);
+  values.y = static_cast<int16_t>(report.y);
+  values.buttons = static_cast<int16_t>(report.buttons);
   mouse.cursor.x = report.x;
   mouse.cursor.y = report.y;
 }
 
 }  // namespace
 
+MouseValues mouse_values() {
+  return library_state().mouse;
+}
+
 void mouse_open(int colour1, int colour2) {
   if (platform::BusMouse* mouse = bus_mouse()) {
-    mouse_x = 320;
-    mouse_y = 200;
-    mouse_buttons = 0;
-    mouse->place(mouse_x, mouse_y);
+    MouseValues& values = library_state().mouse;
+    values = {screen_centre_x, screen_centre_y, 0};
+    mouse->place(values.x, values.y);
     platform::MouseCursorView& cursor = mouse->cursor;
     cursor = platform::MouseCursorView{};
-    cursor.x = mouse_x;
-    cursor.y = mouse_y;
+    cursor.x = values.x;
+    cursor.y = values.y;
     cursor.colour1 = static_cast<uint8_t>(colour1);
     cursor.colour2 = static_cast<uint8_t>(colour2);
     cursor.pattern = default_cursor;

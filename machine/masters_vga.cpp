@@ -1,5 +1,6 @@
 // The library's VGA mode 18: it opens the mode with its own palette, remembers the mode it
 // replaced, and fills boxes through the graphics controller with the pen's function and planes.
+#include "machine/library_state.h"
 #include "machine/masters.h"
 
 #include <array>
@@ -27,14 +28,6 @@ constexpr std::array<platform::RasterOp, 4> raster_ops = {
     platform::RasterOp::Replace, platform::RasterOp::And, platform::RasterOp::Or,
     platform::RasterOp::Xor};
 
-struct LibraryState {
-  bool vga_is_open = false;
-  uint8_t mode_before_vga = 3;
-  uint16_t pen_operation = vga_op_paint;
-  uint8_t pen_colour = 7;
-};
-LibraryState library;
-
 platform::Machine& machine() {
   return platform::current_machine();
 }
@@ -49,6 +42,7 @@ platform::Trace& trace() {
 }  // namespace
 
 int vga_open(int mode, int width, int height) {
+  LibraryState& library = library_state();
   platform::AtVideo* video = at_video();
   const bool ok = video != nullptr && mode == 18 && width == 640 && height == 480;
   if (ok) {
@@ -62,6 +56,7 @@ int vga_open(int mode, int width, int height) {
 }
 
 void vga_close() {
+  LibraryState& library = library_state();
   if (library.vga_is_open && at_video() != nullptr) {
     platform::at_bios::set_mode(machine(), library.mode_before_vga);
   }
@@ -70,12 +65,14 @@ void vga_close() {
 }
 
 void vga_pen(uint16_t operation, int colour) {
+  LibraryState& library = library_state();
   library.pen_operation = operation;
   library.pen_colour = static_cast<uint8_t>(colour & 0x0F);
   trace().call("vga_pen", trace_hex(operation) + "," + std::to_string(colour));
 }
 
 void vga_box(int x1, int y1, int x2, int y2) {
+  LibraryState& library = library_state();
   platform::AtVideo* video = at_video();
   if (video != nullptr && video->graphics_mode()) {
     const platform::RasterOp op = raster_ops[(library.pen_operation >> 11) & 3];

@@ -11,3 +11,6 @@ extern int16_t current_slot;  // 1..slot_count
 // Title of each slot number 1..20 (index 0 unused); empty: the slot cannot be chosen.
 extern char slot_titles[max_slot_number + 1][slot_title_bytes + 1];
 extern char cfg_title[cfg_value_bytes];  // the heading above the slot list
+
+// Back to the values before any file was read: ten slots, the first current, no titles.
+void menu_data_reset();

@@ -166,11 +166,11 @@ std::optional<Key> poll_keyboard() {
 // the rows of slots 1 to 10 in columns 2-53 moves the highlight there and counts as RETURN.
 std::optional<Key> poll_mouse() {
   disable_interrupts();
-  int x = mouse_x, y = mouse_y, buttons = mouse_buttons;
+  const MouseValues mouse = mouse_values();
   enable_interrupts();
-  int column_band = (x + 200) / 208;
-  int row_band = (y - 23) / 32;
-  buttons &= mouse_button_mask;
+  int column_band = (mouse.x + 200) / 208;
+  int row_band = (mouse.y - 23) / 32;
+  int buttons = mouse.buttons & mouse_button_mask;
   if (buttons == 0) click_latch = false;
   if (buttons != left_button_only || click_latch) return std::nullopt;
   if (column_band == 0 || column_band == 4) {

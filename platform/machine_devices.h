@@ -46,6 +46,12 @@ struct Machine::Devices {
   std::optional<AtKeyboard> at_keyboard;
 
   ConsoleDriver* console = nullptr;
+  // What the program's libraries keep between calls (the screen library's mouse values and VGA
+  // pen), made on first use by machine/ and gone with the machine, so each run starts afresh.
+  struct LibraryMemory {
+    virtual ~LibraryMemory() = default;
+  };
+  std::unique_ptr<LibraryMemory> library_memory;
   bool interrupts_enabled = true;
 
   // Why the latest file open failed; none once an open succeeds.

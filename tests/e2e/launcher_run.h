@@ -4,11 +4,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "app/koyomi_main.h"
+#include "host/common/host_settings.h"
+#include "host/headless/headless_host.h"
 #include "support/menu_fixture.h"
 #include "support/test_support.h"
 
@@ -106,6 +112,47 @@ class LauncherScratch {
   // A run with exactly these arguments, in the scratch directory.
   LauncherRun run_with_args(const std::string& machine, int rows, const std::string& script,
                             const std::vector<std::string>& args, Environment env = {}) const {
+    add_settings(machine, rows, script, env);
+    testing_support::RunResult result = testing_support::run_koyomi(args, env, dir_.path());
+    return collect(result.exit_code, result.stderr_text);
+  }
+
+  // Back to the directory before any run: no menuwork.bat, no menu_lt.ini.
+  void remove_work_files() const {
+    std::remove(dir_.file("menuwork.bat").c_str());
+    std::remove(dir_.file("menu_lt.ini").c_str());
+  }
+
+  // A run on menu.cfg inside this process, through the headless host as the binary runs it.
+  LauncherRun run_in_process(const std::string& machine, int rows,
+                             const std::string& script) const {
+    Environment env;
+    add_settings(machine, rows, script, env);
+    const std::string_view hosts[] = {"headless"};
+    const auto settings = host::read_host_settings(
+        [&env](const char* name) -> const char* {
+          auto found = env.find(name);
+          return found == env.end() ? nullptr : found->second.c_str();
+        },
+        hosts);
+    EXPECT_TRUE(std::holds_alternative<host::HostSettings>(settings));
+    std::string name = "koyomi";
+    std::string config = dir_.file("menu.cfg");
+    char* argv[] = {name.data(), config.data(), nullptr};
+    std::FILE* messages = std::tmpfile();
+    const int code = host::run_headless_host(
+        std::get<host::HostSettings>(settings), [&argv] { koyomi_main(2, argv); }, messages);
+    std::string text(static_cast<size_t>(std::ftell(messages)), '\0');
+    std::rewind(messages);
+    text.resize(std::fread(text.data(), 1, text.size(), messages));
+    std::fclose(messages);
+    return collect(code, text);
+  }
+
+ private:
+  // The settings of a run with a standing clock, and no screen or trace of an earlier one left.
+  void add_settings(const std::string& machine, int rows, const std::string& script,
+                    Environment& env) const {
     env.emplace("KOYOMI_MACHINE", machine);
     env.emplace("KOYOMI_ROWS", std::to_string(rows));
     env.emplace("KOYOMI_CLOCK", "1991-05-06T10:00:00");
@@ -114,10 +161,12 @@ class LauncherScratch {
     env.emplace("KOYOMI_TRACE", dir_.file("trace.txt"));
     std::remove(dir_.file("trace.txt").c_str());
     std::remove(dir_.file("screen.txt").c_str());
-    testing_support::RunResult result = testing_support::run_koyomi(args, env, dir_.path());
+  }
+
+  LauncherRun collect(int exit_code, const std::string& stderr_text) const {
     LauncherRun run;
-    run.exit_code = result.exit_code;
-    run.stderr_text = result.stderr_text;
+    run.exit_code = exit_code;
+    run.stderr_text = stderr_text;
     run.screen = read_dump(dir_.file("screen.txt"));
     run.trace = lines_of(dir_.read("trace.txt"));
     run.batch_exists = dir_.exists("menuwork.bat");
@@ -127,7 +176,6 @@ class LauncherScratch {
     return run;
   }
 
- private:
   testing_support::ScratchDir dir_;
 };
 

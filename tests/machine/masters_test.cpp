@@ -211,33 +211,30 @@ TEST(Masters, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
   EmulatedMachine m(Family::Pc98, 25,
                     {mouse_event(100, 50, 1), mouse_event(900, -3, 2), mouse_event(5, 5, 0)});
   platform::BusMouse& mouse = *m.devices().mouse;
-  mouse_x = mouse_y = mouse_buttons = -1;
+  auto values = [] {
+    const MouseValues v = mouse_values();
+    return std::array<int, 3>{v.x, v.y, v.buttons};
+  };
+  EXPECT_EQ(values(), (std::array<int, 3>{0, 0, 0}));  // a new machine's library
   mouse_open(7, 6);
   EXPECT_TRUE(m.machine->interrupt_handler_installed());
-  EXPECT_EQ(mouse_x, 320);
-  EXPECT_EQ(mouse_y, 200);
-  EXPECT_EQ(mouse_buttons, 0);
+  EXPECT_EQ(values(), (std::array<int, 3>{320, 200, 0}));
   EXPECT_FALSE(mouse.cursor.visible);
   mouse_show();
   EXPECT_TRUE(mouse.cursor.visible);
 
   EXPECT_FALSE(pc98_key_sense());
-  EXPECT_EQ(mouse_x, 100);
-  EXPECT_EQ(mouse_y, 50);
-  EXPECT_EQ(mouse_buttons, 1);
+  EXPECT_EQ(values(), (std::array<int, 3>{100, 50, 1}));
   EXPECT_EQ(mouse.cursor.x, 100);
   EXPECT_EQ(mouse.cursor.y, 50);
   EXPECT_FALSE(pc98_key_sense());
-  EXPECT_EQ(mouse_x, 639);
-  EXPECT_EQ(mouse_y, 0);
-  EXPECT_EQ(mouse_buttons, 2);
+  EXPECT_EQ(values(), (std::array<int, 3>{639, 0, 2}));
 
   mouse_close();
   EXPECT_FALSE(m.machine->interrupt_handler_installed());
   EXPECT_FALSE(mouse.cursor.visible);
   EXPECT_FALSE(pc98_key_sense());
-  EXPECT_EQ(mouse_x, 639);
-  EXPECT_EQ(mouse_buttons, 2);
+  EXPECT_EQ(values(), (std::array<int, 3>{639, 0, 2}));
 }
 
 TEST(Masters, MouseShapeReplacesTheCursor) {
@@ -259,11 +256,10 @@ TEST(Masters, MouseShapeReplacesTheCursor) {
 
 TEST(Masters, AnAtHasNoMouse) {
   EmulatedMachine m(Family::At);
-  mouse_x = mouse_y = mouse_buttons = 0;
   mouse_open(7, 6);
   EXPECT_FALSE(m.machine->interrupt_handler_installed());
-  EXPECT_EQ(mouse_x, 0);
-  EXPECT_EQ(mouse_y, 0);
+  EXPECT_EQ(mouse_values().x, 0);
+  EXPECT_EQ(mouse_values().y, 0);
   mouse_close();
 }
 

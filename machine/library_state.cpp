@@ -1,0 +1,9 @@
+#include "machine/library_state.h"
+
+#include <memory>
+
+LibraryState& library_state() {
+  auto& memory = platform::current_machine().devices().library_memory;
+  if (!memory) memory = std::make_unique<LibraryState>();
+  return static_cast<LibraryState&>(*memory);
+}

@@ -1,0 +1,140 @@
+// The screen as a picture: snap:PATH.png and KOYOMI_SCREEN=PATH.png write what the machines
+// showed, pixel for pixel, at the screen's own size.
+#include <gtest/gtest.h>
+
+#include "host/pixel/png_file.h"
+#include "launcher_run.h"
+
+namespace launcher_e2e {
+namespace {
+
+using host::pixel::Image;
+
+constexpr uint32_t kMenuBlue = 0x222266;  // PC-98 palette entry 0 while the menu is up
+constexpr uint32_t kYellow = 0xFFFF00;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+Image picture(const LauncherScratch& scratch, const std::string& name) {
+  std::string why;
+  std::optional<Image> image = host::pixel::read_png(scratch.dir().file(name), &why);
+  EXPECT_TRUE(image.has_value()) << name << ": " << why;
+  return image.value_or(Image{});
+}
+
+// How many pixels of the rectangle (both corners included) show `rgb`.
+int count(const Image& image, int x1, int y1, int x2, int y2, uint32_t rgb) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) n += image.at(x, y) == rgb;
+  }
+  return n;
+}
+
+int area(int x1, int y1, int x2, int y2) {
+  return (x2 - x1 + 1) * (y2 - y1 + 1);
+}
+
+TEST(PictureTest, Pc98MenuWithItsYellowBarOnTheDarkBlueBackground) {
+  LauncherScratch scratch;
+  const LauncherRun run = scratch.run("pc98", 25, "snap:menu.png esc");
+  ASSERT_EQ(run.exit_code, 1) << run.stderr_text;
+  const Image image = picture(scratch, "menu.png");
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 400);
+  // Row 1 and column 80 hold nothing: the graphics of palette entry 0 show.
+  EXPECT_EQ(count(image, 0, 0, 639, 15, kMenuBlue), area(0, 0, 639, 15));
+  EXPECT_EQ(count(image, 632, 0, 639, 399, kMenuBlue), area(632, 0, 639, 399));
+  // Slot 1's bar, row 5 from column 7 to 53: yellow, the title's glyph pixels showing the blue
+  // behind; the circled number in columns 4-5 stays plain.
+  const int bar = area(48, 64, 423, 79);
+  const int yellow = count(image, 48, 64, 423, 79, kYellow);
+  EXPECT_GT(yellow, bar * 9 / 10);
+  EXPECT_EQ(yellow + count(image, 48, 64, 423, 79, kMenuBlue), bar);
+  EXPECT_EQ(count(image, 400, 64, 423, 79, kYellow), area(400, 64, 423, 79));  // trailing blanks
+  EXPECT_EQ(count(image, 424, 64, 431, 79, kYellow), 0);  // the frame's column 54
+  EXPECT_EQ(count(image, 24, 64, 39, 79, kYellow), 0);
+  EXPECT_GT(count(image, 24, 64, 39, 79, kWhite), 0);
+  EXPECT_EQ(count(image, 48, 96, 423, 111, kYellow), 0);  // slot 2 is plain
+}
+
+TEST(PictureTest, Pc98HandCursorAtItsHotSpot) {
+  LauncherScratch scratch;
+  const LauncherRun run = scratch.run("pc98", 25, "mouse:300,100,0 snap:hand.png esc");
+  ASSERT_EQ(run.exit_code, 1) << run.stderr_text;
+  const Image image = picture(scratch, "hand.png");
+  ASSERT_EQ(image.width, 640);
+  // The hot spot is pixel 4 of the cursor's row 2: fill (colour 6) between outline (colour 7).
+  const uint32_t row2[] = {kMenuBlue, kWhite, kYellow, kYellow, kWhite, kMenuBlue};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(image.at(297 + i, 100), row2[i]) << 297 + i;
+  const uint32_t row0[] = {kMenuBlue, kWhite, kWhite, kWhite, kWhite, kMenuBlue};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(image.at(297 + i, 98), row0[i]) << 297 + i;
+  // Row 11 (line 109): an outline pixel, then one of both layers, where the fill wins.
+  EXPECT_EQ(image.at(296, 109), kMenuBlue);
+  EXPECT_EQ(image.at(297, 109), kWhite);
+  EXPECT_EQ(image.at(298, 109), kYellow);
+  EXPECT_EQ(image.at(300, 97), kMenuBlue);  // above the cursor
+}
+
+TEST(PictureTest, AtHighlightIsABoxXoredOverTheGlyphs) {
+  LauncherScratch scratch;
+  const LauncherRun run = scratch.run("at", 25, "snap:first.png down snap:second.png esc");
+  ASSERT_EQ(run.exit_code, 1) << run.stderr_text;
+  const Image first = picture(scratch, "first.png");
+  const Image second = picture(scratch, "second.png");
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(first.height, 480);
+  // Slot 1's box from (48, 64) to (424, 80): white paper, the title's glyph pixels black.
+  const int box = area(48, 64, 424, 80);
+  const int white = count(first, 48, 64, 424, 80, kWhite);
+  EXPECT_GT(white, box * 9 / 10);
+  EXPECT_EQ(white + count(first, 48, 64, 424, 80, kBlack), box);
+  EXPECT_EQ(first.at(425, 70), kBlack);
+  EXPECT_EQ(first.at(424, 80), kWhite);  // the top line of the divider row below
+  // One key later slot 1's box is inverted back, pixel for pixel, and slot 2's is lit.
+  for (int y = 64; y <= 80; ++y) {
+    for (int x = 48; x <= 424; ++x) {
+      ASSERT_EQ(second.at(x, y), first.at(x, y) == kWhite ? kBlack : kWhite) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(count(second, 400, 96, 423, 111, kWhite), area(400, 96, 423, 111));
+  EXPECT_EQ(count(first, 0, 400, 639, 479, kBlack), area(0, 400, 639, 479));  // below the text
+}
+
+TEST(PictureTest, AtTextModeAfterTheTearDownInItsOwnColours) {
+  LauncherScratch scratch;
+  const LauncherRun run =
+      scratch.run("at", 25, "f2", {{"KOYOMI_SCREEN", scratch.dir().file("end.png")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const Image image = picture(scratch, "end.png");
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 400);
+  // The frame's top-left corner at columns 2-3 of row 2 in the text mode's magenta: its arms
+  // meet at pixel (15, 23).
+  EXPECT_EQ(image.at(15, 23), 0xAA00AAu);
+  EXPECT_EQ(image.at(23, 24), 0xAA00AAu);
+  EXPECT_EQ(image.at(16, 31), 0xAA00AAu);
+  EXPECT_EQ(image.at(14, 22), kBlack);
+  EXPECT_EQ(count(image, 0, 0, 639, 15, kBlack), area(0, 0, 639, 15));
+}
+
+TEST(PictureTest, WithoutTheFontNothingRunsAndOneLineNamesThePackage) {
+  LauncherScratch scratch;
+  for (const auto& [script, screen] :
+       {std::pair{"snap:menu.png esc", "screen.txt"}, std::pair{"esc", "end.png"}}) {
+    SCOPED_TRACE(script);
+    const LauncherRun run = scratch.run("pc98", 25, script,
+                                        {{"KOYOMI_FONT", scratch.dir().file("missing.hex")},
+                                         {"KOYOMI_SCREEN", scratch.dir().file(screen)}});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.stderr_text, "koyomi: cannot read the font " + scratch.dir().file("missing.hex") +
+                                   ": No such file or directory (install the Debian package "
+                                   "unifont or set KOYOMI_FONT)\n");
+    EXPECT_FALSE(run.ini_exists);
+    EXPECT_FALSE(scratch.dir().exists("menu.png"));
+    EXPECT_FALSE(scratch.dir().exists("end.png"));
+  }
+}
+
+}  // namespace
+}  // namespace launcher_e2e

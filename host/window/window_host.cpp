@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
@@ -30,12 +31,18 @@ const char* window_title(platform::Family family) {
   return family == platform::Family::Pc98 ? "Koyomi - PC-98" : "Koyomi - PC/AT";
 }
 
-bool display_named() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The window systems the environment names, as SDL's video drivers; empty when it names none.
+// Only these are tried: SDL's other drivers would run the launcher where nobody can see it.
+std::string window_systems() {
+  std::string drivers;
+  if (named("WAYLAND_DISPLAY")) drivers = "wayland";
+  if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+  return drivers;
 }
 
 platform::InputEvent key_input(const platform::KeyEvent& key) {
@@ -47,6 +54,11 @@ platform::InputEvent key_input(const platform::KeyEvent& key) {
 
 int mouse_buttons(uint32_t sdl_state) {
   return (sdl_state & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_state & SDL_BUTTON_RMASK ? 2 : 0);
+}
+
+// The bus mouse's bit for an SDL button: 1 left, 2 right, 0 for the others.
+int button_bit(uint8_t sdl_button) {
+  return sdl_button == SDL_BUTTON_LEFT ? 1 : sdl_button == SDL_BUTTON_RIGHT ? 2 : 0;
 }
 
 Modifiers modifiers_of(uint16_t mod) {
@@ -236,6 +248,7 @@ class Session {
   pixel::Image image_;
   uint64_t drawn_generation_ = 0;
   bool drawn_ = false;
+  int buttons_ = 0;  // as the events so far left them: the state SDL reports runs ahead
 };
 
 Session::Session(const HostSettings& settings, const WindowOptions& options,
@@ -300,11 +313,14 @@ std::optional<platform::InputEvent> Session::translate(const SDL_Event& event) {
       return std::nullopt;
     }
     case SDL_MOUSEMOTION:
-      return mouse_input(event.motion.x, event.motion.y, mouse_buttons(event.motion.state));
+      buttons_ = mouse_buttons(event.motion.state);
+      return mouse_input(event.motion.x, event.motion.y, buttons_);
     case SDL_MOUSEBUTTONDOWN:
+      buttons_ |= button_bit(event.button.button);
+      return mouse_input(event.button.x, event.button.y, buttons_);
     case SDL_MOUSEBUTTONUP:
-      return mouse_input(event.button.x, event.button.y,
-                         mouse_buttons(SDL_GetMouseState(nullptr, nullptr)));
+      buttons_ &= ~button_bit(event.button.button);
+      return mouse_input(event.button.x, event.button.y, buttons_);
     default:
       return std::nullopt;
   }
@@ -335,11 +351,13 @@ int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
     std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
     return kExitBadSetting;
   }
-  if (!display_named()) {
+  const std::string drivers = window_systems();
+  if (drivers.empty()) {
     std::fputs("koyomi: no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                stderr);
     return kExitBadSetting;
   }
+  if (!named("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   SdlVideo video;
   if (!video.ready()) {
     std::fprintf(stderr, "koyomi: cannot open the display: %s\n", SDL_GetError());

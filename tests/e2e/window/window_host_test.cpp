@@ -1,0 +1,161 @@
+// The window host on a virtual X display, driven as a person would: keys and clicks from
+// xdotool, the window's pixels compared with the headless picture of the same state, and the
+// exit code and files after Enter, ESC, a click and closing the window.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+#include "e2e/launcher_run.h"
+#include "host/pixel/png_file.h"
+#include "x_session.h"
+
+namespace window_e2e {
+namespace {
+
+using host::pixel::Image;
+using launcher_e2e::LauncherScratch;
+
+constexpr int kScale = 2;  // the default
+
+bool xdotool_available() {
+  return std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+class WindowHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.problem().empty()) GTEST_SKIP() << server_.problem();
+    if (!xdotool_available()) GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+  }
+
+  std::unique_ptr<Launcher> launch(const std::string& machine) {
+    return std::make_unique<Launcher>(
+        server_, scratch_.dir().path(), std::vector<std::string>{scratch_.dir().file("menu.cfg")},
+        Environment{{"KOYOMI_MACHINE", machine}, {"KOYOMI_CLOCK", "1991-05-06T10:00:00"}});
+  }
+
+  // The headless picture after `script` with the clock standing at 10:00 and `seconds`.
+  const Image& reference(const std::string& machine, const std::string& script, int seconds) {
+    const std::string key = machine + "|" + script + "|" + std::to_string(seconds);
+    auto found = references_.find(key);
+    if (found != references_.end()) return found->second;
+    std::remove(reference_.dir().file("menu_lt.ini").c_str());  // each run starts on slot 1
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "1991-05-06T10:00:%02d", seconds);
+    reference_.run(machine, 25, script + " snap:" + reference_.dir().file("reference.png"),
+                   {{"KOYOMI_CLOCK", clock}});
+    Image image = host::pixel::read_png(reference_.dir().file("reference.png")).value_or(Image{});
+    return references_.emplace(key, std::move(image)).first->second;
+  }
+
+  // Waits until the window, scaled down, is the headless picture after `script` at the second
+  // the window's clock shows (it runs from the launch).
+  void expect_shows(const Window& window, const Launcher& launcher, const std::string& machine,
+                    const std::string& script) {
+    const auto deadline = std::chrono::steady_clock::now() + 5000ms;
+    std::string last;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto shown = scaled_down(window.pixels(), kScale);
+      const int elapsed =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::steady_clock::now() - launcher.started())
+                               .count());
+      for (int seconds = std::max(elapsed - 1, 0); seconds <= elapsed + 1; ++seconds) {
+        const Image& expected = reference(machine, script, seconds);
+        if (shown && shown->width == expected.width && shown->pixels == expected.pixels) return;
+      }
+      last = shown ? std::to_string(shown->width) + " x " + std::to_string(shown->height)
+                   : "not scaled by " + std::to_string(kScale);
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the window (" << last << ") never showed the picture after \"" << script
+                  << "\"";
+  }
+
+  XServer server_;
+  LauncherScratch scratch_;    // the window's run
+  LauncherScratch reference_;  // the headless runs it is compared with
+  std::map<std::string, Image> references_;
+};
+
+TEST_F(WindowHostTest, Pc98KeysMoveTheHighlightAndEnterChooses) {
+  auto launcher = launch("pc98");
+  const auto window = Window::find(server_, "Koyomi - PC-98");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  EXPECT_EQ(window->pixels().width, 1280);
+  EXPECT_EQ(window->pixels().height, 800);
+  expect_shows(*window, *launcher, "pc98", "");
+  window->keys({"Down", "Down"});
+  expect_shows(*window, *launcher, "pc98", "down down");
+  window->keys({"Return"});
+  EXPECT_EQ(launcher->wait_exit(), 0);
+  EXPECT_EQ(scratch_.dir().read("menuwork.bat"), launcher_e2e::batch_for(3));
+  EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "3\r\n");
+  EXPECT_EQ(launcher->stderr_text(), "");
+}
+
+TEST_F(WindowHostTest, Pc98MouseIsTheHandCursorAndAClickChoosesTheSlotRow) {
+  auto launcher = launch("pc98");
+  const auto window = Window::find(server_, "Koyomi - PC-98");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  // Window pixel (400, 270) is emulated pixel (200, 135): slot 3's row band.
+  window->move_pointer(400, 270);
+  expect_shows(*window, *launcher, "pc98", "mouse:200,135,0");
+  window->click();
+  EXPECT_EQ(launcher->wait_exit(), 0);
+  EXPECT_EQ(scratch_.dir().read("menuwork.bat"), launcher_e2e::batch_for(3));
+  EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "3\r\n");
+}
+
+TEST_F(WindowHostTest, AtKeysMoveTheXorBoxAndEscCancels) {
+  auto launcher = launch("at");
+  const auto window = Window::find(server_, "Koyomi - PC/AT");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  window->move_pointer(400, 270);  // no mouse in AT mode: nothing changes
+  window->keys({"Down"});
+  expect_shows(*window, *launcher, "at", "down");
+  EXPECT_EQ(window->pixels().height, 960);
+  window->keys({"Escape"});
+  EXPECT_EQ(launcher->wait_exit(), 1);
+  EXPECT_FALSE(scratch_.dir().exists("menuwork.bat"));
+  EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "2\r\n");
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowCancels) {
+  auto launcher = launch("pc98");
+  const auto window = Window::find(server_, "Koyomi - PC-98");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  window->keys({"Down"});
+  expect_shows(*window, *launcher, "pc98", "down");
+  window->close();
+  EXPECT_EQ(launcher->wait_exit(), 1);
+  EXPECT_FALSE(scratch_.dir().exists("menuwork.bat"));
+  EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "2\r\n");
+  EXPECT_EQ(launcher->stderr_text(), "");
+}
+
+TEST(WindowHostDisplayTest, WithoutADisplayOneLineAndExitCodeTwo) {
+  LauncherScratch scratch;
+  struct Case {
+    const char* display;
+    const char* message_start;
+  };
+  for (const Case& c : {Case{"",
+                             "koyomi: no display for a window: neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set\n"},
+                        Case{":9999", "koyomi: cannot open the display: "}}) {
+    SCOPED_TRACE(c.display);
+    const auto run = testing_support::run_koyomi(
+        {scratch.dir().file("menu.cfg")},
+        {{"KOYOMI_HOST", "window"}, {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}},
+        scratch.dir().path());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.stderr_text.rfind(c.message_start, 0), 0u) << run.stderr_text;
+    EXPECT_EQ(run.stderr_text.find('\n'), run.stderr_text.size() - 1) << run.stderr_text;
+    EXPECT_FALSE(scratch.dir().exists("menu_lt.ini"));
+  }
+}
+
+}  // namespace
+}  // namespace window_e2e

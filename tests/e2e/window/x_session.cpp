@@ -1,0 +1,256 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace window_e2e {
+namespace {
+
+Display* x(void* display) {
+  return static_cast<Display*>(display);
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (std::string& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// The test's environment without the launcher's settings and displays, plus `env`.
+std::vector<std::string> child_environment(const Environment& env) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "KOYOMI_", 7) == 0 || std::strncmp(*e, "DISPLAY=", 8) == 0 ||
+        std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0) {
+      continue;
+    }
+    result.emplace_back(*e);
+  }
+  for (const auto& [key, value] : env) result.push_back(key + "=" + value);
+  return result;
+}
+
+// Starts a program with this environment, its standard streams on /dev/null or `err_path`.
+pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
+            const std::string& cwd = ".", const std::string& err_path = "", int keep_fd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  const int null_fd = open("/dev/null", O_RDWR);
+  const int err_fd = err_path.empty() ? null_fd : open(err_path.c_str(), O_WRONLY | O_CREAT, 0644);
+  dup2(null_fd, 0);
+  dup2(null_fd, 1);
+  dup2(err_fd, 2);
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != keep_fd) close(fd);
+  }
+  auto args = pointers(argv);
+  auto envp = pointers(env);
+  execvpe(args[0], args.data(), envp.data());
+  _exit(127);
+}
+
+int wait_status(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// Reads the display number Xvfb writes on `fd` once it accepts connections.
+std::string read_display_number(int fd, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string text;
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  while (std::chrono::steady_clock::now() < deadline) {
+    char buffer[32];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) text.append(buffer, static_cast<size_t>(n));
+    if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
+    if (n == 0) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  return "";
+}
+
+// A window that goes while it is looked at (the run ended) is no reason to end the test.
+int ignore_x_errors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+XServer::XServer() {
+  XSetErrorHandler(ignore_x_errors);
+  int fds[2];
+  if (pipe(fds) != 0) {
+    problem_ = "no pipe for Xvfb";
+    return;
+  }
+  // A screen large enough for a 640 x 480 picture at scale 2, and a display number of its own.
+  pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "2048x1536x24",
+                "-nolisten", "tcp"},
+               child_environment({}), ".", "", fds[1]);
+  close(fds[1]);
+  const std::string number = read_display_number(fds[0], 10000ms);
+  close(fds[0]);
+  if (number.empty()) {
+    problem_ = "the X server (Xvfb, Debian package xvfb) could not be started";
+    return;
+  }
+  name_ = ":" + number;
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) problem_ = "cannot connect to the X server " + name_;
+}
+
+XServer::~XServer() {
+  if (display_ != nullptr) XCloseDisplay(x(display_));
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    wait_status(pid_);
+  }
+}
+
+Launcher::Launcher(const XServer& server, const std::string& cwd,
+                   const std::vector<std::string>& args, const Environment& env)
+    : err_path_(cwd + "/stderr"), started_(std::chrono::steady_clock::now()) {
+  std::vector<std::string> argv{KOYOMI_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Environment full = env;
+  full.emplace("DISPLAY", server.display_name());
+  full.emplace("KOYOMI_HOST", "window");
+  pid_ = spawn(argv, child_environment(full), cwd, err_path_);
+}
+
+Launcher::~Launcher() {
+  if (!code_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    wait_status(pid_);
+  }
+}
+
+std::optional<int> Launcher::wait_exit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!code_) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(10ms);
+  }
+  return code_;
+}
+
+std::string Launcher::stderr_text() const {
+  return testing_support::read_file(err_path_);
+}
+
+std::optional<Window> Window::find(const XServer& server, const std::string& title,
+                                   std::chrono::milliseconds timeout) {
+  Display* display = x(server.display());
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+      char* name = nullptr;
+      XWindowAttributes attributes;
+      const bool named = XFetchName(display, children[i], &name) != 0 && name != nullptr;
+      const bool shown = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                         attributes.map_state == IsViewable;
+      const bool found = named && shown && title == name;
+      if (name != nullptr) XFree(name);
+      if (found) {
+        const ::Window id = children[i];
+        XFree(children);
+        return Window(server, id);
+      }
+    }
+    if (children != nullptr) XFree(children);
+    std::this_thread::sleep_for(20ms);
+  }
+  return std::nullopt;
+}
+
+host::pixel::Image Window::pixels() const {
+  Display* display = x(server_->display());
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, id_, &attributes) == 0) return {};
+  XImage* image = XGetImage(display, id_, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  host::pixel::Image picture(attributes.width, attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      picture.at(x, y) = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  return picture;
+}
+
+void Window::xdotool(std::vector<std::string> args) const {
+  args.insert(args.begin(), "xdotool");
+  wait_status(spawn(args, child_environment({{"DISPLAY", server_->display_name()}})));
+}
+
+void Window::keys(const std::vector<std::string>& names) const {
+  std::vector<std::string> args{"windowfocus", "--sync",  std::to_string(id_),
+                                "key",         "--delay", "30"};
+  args.insert(args.end(), names.begin(), names.end());
+  xdotool(args);
+}
+
+void Window::move_pointer(int x, int y) const {
+  xdotool({"mousemove", "--sync", "--window", std::to_string(id_), std::to_string(x),
+           std::to_string(y)});
+}
+
+void Window::click() const {
+  xdotool({"click", "1"});
+}
+
+void Window::close() const {
+  Display* display = x(server_->display());
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = id_;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, id_, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+std::optional<host::pixel::Image> scaled_down(const host::pixel::Image& picture, int scale) {
+  if (picture.width % scale != 0 || picture.height % scale != 0) return std::nullopt;
+  host::pixel::Image small(picture.width / scale, picture.height / scale);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t block = picture.at(x - x % scale, y - y % scale);
+      if (picture.at(x, y) != block) return std::nullopt;
+      small.at(x / scale, y / scale) = block;
+    }
+  }
+  return small;
+}
+
+}  // namespace window_e2e

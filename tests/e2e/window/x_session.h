@@ -1,0 +1,87 @@
+// The window host on a virtual X display for its end-to-end tests: a private Xvfb server, the
+// launcher started on it in the background, its window found by title, keys and clicks sent
+// with xdotool, the window's pixels read back, and the window closed as a window manager would
+// close it.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/pixel/image.h"
+
+namespace window_e2e {
+
+using namespace std::chrono_literals;
+using Environment = std::map<std::string, std::string>;
+
+class XServer {
+ public:
+  XServer();  // starts Xvfb on a display number it picks itself
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // Empty when the server runs; else why it does not (the tests skip with it).
+  const std::string& problem() const { return problem_; }
+  const std::string& display_name() const { return name_; }
+  void* display() const { return display_; }  // the test's own connection (Display*)
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  void* display_ = nullptr;
+  std::string problem_;
+};
+
+// The launcher running in the background in `cwd`.
+class Launcher {
+ public:
+  Launcher(const XServer& server, const std::string& cwd, const std::vector<std::string>& args,
+           const Environment& env);
+  ~Launcher();  // kills it if it still runs
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  // The exit code once it has ended; nothing after `timeout` (-1: it did not exit normally).
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = 5000ms);
+  std::string stderr_text() const;
+  std::chrono::steady_clock::time_point started() const { return started_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string err_path_;
+  std::optional<int> code_;
+  std::chrono::steady_clock::time_point started_;
+};
+
+class Window {
+ public:
+  // Waits for the launcher's window with this title to be shown.
+  static std::optional<Window> find(const XServer& server, const std::string& title,
+                                    std::chrono::milliseconds timeout = 5000ms);
+
+  // The window's pixels as the X server holds them.
+  host::pixel::Image pixels() const;
+  void keys(const std::vector<std::string>& names) const;  // xdotool key names: Down, F3
+  void move_pointer(int x, int y) const;                   // window pixels
+  void click() const;                                      // the left button
+  // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
+  void close() const;
+
+ private:
+  Window(const XServer& server, unsigned long id) : server_(&server), id_(id) {}
+  void xdotool(std::vector<std::string> args) const;
+
+  const XServer* server_;
+  unsigned long id_;
+};
+
+// `picture` scaled down by `scale` when every block of scale x scale pixels is one colour;
+// nothing when one is not (the scaling was not by a whole number).
+std::optional<host::pixel::Image> scaled_down(const host::pixel::Image& picture, int scale);
+
+}  // namespace window_e2e

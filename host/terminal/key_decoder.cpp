@@ -34,12 +34,16 @@ bool is_digit(char c) {
 
 std::optional<DecodedInput> key_input(std::optional<KeyEvent> key) {
   if (!key) return std::nullopt;
-  return DecodedInput{DecodedInput::Kind::Key, *key, {}};
+  return DecodedInput{DecodedInput::Kind::Key, *key, {}, {}};
 }
 
 std::optional<DecodedInput> mouse_input(std::optional<MouseReport> report) {
   if (!report) return std::nullopt;
-  return DecodedInput{DecodedInput::Kind::Mouse, {}, *report};
+  return DecodedInput{DecodedInput::Kind::Mouse, {}, *report, {}};
+}
+
+DecodedInput report_input(TerminalReport report) {
+  return DecodedInput{DecodedInput::Kind::Report, {}, {}, report};
 }
 
 // A control sequence cut into its parts (ECMA-48 5.4): parameter bytes, intermediate bytes and
@@ -125,13 +129,36 @@ std::optional<KeyEvent> numbered_key(const std::vector<int>& numbers, char final
   return key;
 }
 
+// "CSI ? flags u": the keyboard flags now in force.
+std::optional<DecodedInput> keyboard_flags(std::string_view parameters) {
+  const std::optional<std::vector<int>> numbers = numbers_of(parameters);
+  if (!numbers || numbers->size() != 1) return std::nullopt;
+  TerminalReport report;
+  report.kind = TerminalReport::Kind::KeyboardFlags;
+  report.flags = (*numbers)[0];
+  return report_input(report);
+}
+
+bool is_cursor_position(const std::vector<int>& numbers, char final_byte) {
+  return final_byte == 'R' && numbers.size() == 2 && numbers[0] > 1 && numbers[1] >= 1;
+}
+
 std::optional<DecodedInput> meaning_of(const ControlSequence& seq) {
   if (!seq.parameters.empty() && seq.parameters[0] == '<') {
     return mouse_input(parse_sgr_mouse(seq.parameters.substr(1), seq.final_byte));
   }
   if (!seq.intermediates.empty()) return std::nullopt;
+  if (!seq.parameters.empty() && seq.parameters[0] == '?' && seq.final_byte == 'u') {
+    return keyboard_flags(seq.parameters.substr(1));
+  }
   const std::optional<std::vector<int>> numbers = numbers_of(seq.parameters);
   if (!numbers) return std::nullopt;
+  if (is_cursor_position(*numbers, seq.final_byte)) {
+    TerminalReport report;
+    report.row = (*numbers)[0];
+    report.column = (*numbers)[1];
+    return report_input(report);
+  }
   switch (seq.final_byte) {
     case '~':
     case '$':
@@ -180,8 +207,11 @@ std::optional<Clock::time_point> KeyDecoder::deadline() const {
 std::vector<DecodedInput> KeyDecoder::expire(Clock::time_point now) {
   std::vector<DecodedInput> decoded;
   if (buffer_.empty() || now < last_byte_ + escape_delay_) return decoded;
-  if (buffer_.size() == 1 && buffer_[0] == esc)
-    decoded.push_back(*key_input(KeyEvent{KeyName::Esc}));
+  // ESC bytes alone are as many presses of ESC.
+  if (buffer_.find_first_not_of(esc) == std::string::npos) {
+    for (size_t i = 0; i < buffer_.size(); ++i)
+      decoded.push_back(*key_input(KeyEvent{KeyName::Esc}));
+  }
   buffer_.clear();
   return decoded;
 }
@@ -202,6 +232,11 @@ KeyDecoder::Piece KeyDecoder::escape_piece(std::string_view bytes) const {
   if (bytes.size() < 2) return {};
   if (bytes[1] == '[') return csi_piece(bytes);
   if (bytes[1] == 'O') return ss3_piece(bytes);
+  if (bytes[1] == esc) {
+    // ESC ESC: ALT with a sequence when one follows, else a press of ESC and what comes next.
+    if (bytes.size() < 3) return {};
+    if (bytes[2] != '[' && bytes[2] != 'O') return {1, key_input(KeyEvent{KeyName::Esc})};
+  }
   // ALT with a key: the key is read whole and the combination dropped.
   const Piece inner = next_piece(bytes.substr(1));
   if (inner.length == 0) return {};

@@ -1,8 +1,12 @@
-// Bytes from the terminal as keys and mouse reports.
+// Bytes from the terminal as keys, mouse reports and the terminal's answers to queries.
 //
 // The decoder keeps the bytes of a sequence that has not ended yet. A lone ESC is the ESC key
 // only once the escape delay has passed without a further byte; an ESC followed at once by
 // another key is an ALT combination and is dropped, as is any sequence that names no key here.
+// Two ESC bytes together are two presses of ESC, unless a sequence follows them (rxvt's ALT
+// with a cursor key). A cursor position report on a row other than the first ("CSI r ; c R")
+// and a keyboard-flags answer ("CSI ? flags u") are answers, never keys: a modified F3 is
+// "CSI 1 ; m R".
 // Time comes in as an argument, so the delay can be driven by a fake clock.
 //
 // Call order: feed() with each read and the time it was read; when deadline() is set and has
@@ -22,11 +26,22 @@ namespace host::terminal {
 
 using Clock = std::chrono::steady_clock;
 
+// The terminal's answer to a query the host wrote.
+struct TerminalReport {
+  enum class Kind { CursorPosition, KeyboardFlags };
+  Kind kind = Kind::CursorPosition;
+  int row = 0;  // 1-based, for a cursor position
+  int column = 0;
+  int flags = 0;  // for keyboard flags
+  bool operator==(const TerminalReport&) const = default;
+};
+
 struct DecodedInput {
-  enum class Kind { Key, Mouse };
+  enum class Kind { Key, Mouse, Report };
   Kind kind = Kind::Key;
   platform::KeyEvent key;
   MouseReport mouse;
+  TerminalReport report;
   bool operator==(const DecodedInput&) const = default;
 };
 

@@ -116,6 +116,13 @@ const SequenceCase cursor_and_other_keys[] = {
     {"keypad digit, application mode", "\x1bOq", {character('1')}},
     {"a lone ESC after the delay", "\x1b", {key(KeyName::Esc)}},
     {"a key, then a lone ESC", "a\x1b", {character('a'), key(KeyName::Esc)}},
+    {"ESC ESC together is two presses", "\x1b\x1b", {key(KeyName::Esc), key(KeyName::Esc)}},
+    {"ESC, then ALT+q", "\x1b\x1bq", {key(KeyName::Esc)}},
+    {"three ESCs", "\x1b\x1b\x1b", {key(KeyName::Esc), key(KeyName::Esc), key(KeyName::Esc)}},
+    // With the keyboard enhancement on (flag 1) ESC and CTRL keys come as "CSI code ; mods u",
+    // and F3 as "CSI 13 ~".
+    {"enhanced ctrl+e", "\x1b[101;5u", {character('e', false, true)}},
+    {"enhanced F3", "\x1b[13~", {key(KeyName::F3)}},
 };
 INSTANTIATE_TEST_SUITE_P(CursorAndOtherKeys, KeySequences,
                          ::testing::ValuesIn(cursor_and_other_keys), case_name);
@@ -133,7 +140,6 @@ const SequenceCase not_a_cancel[] = {
     {"private parameters", "\x1b[?1;2c", {}},
     {"unfinished CSI at the delay", "\x1b[1;", {}},
     {"unfinished SS3 at the delay", "\x1bO", {}},
-    {"alt+ESC at the delay", "\x1b\x1b", {}},
     {"a character beyond ASCII", "\xe3\x81\x82", {}},
     {"a broken sequence drops only itself", "\x1b[1\x01", {character('a', false, true)}},
     {"an overlong sequence", "\x1b[" + std::string(80, '1') + "~", {}},
@@ -183,6 +189,28 @@ TEST(KeyDecoder, MouseReportsComeOutAsMouse) {
   EXPECT_EQ(decoded[0].mouse, (MouseReport{0, 10, 5, false}));
   EXPECT_EQ(decoded[1].mouse, (MouseReport{0, 10, 5, true}));
   EXPECT_EQ(decoded[2].mouse, (MouseReport{0, 1, 1, false}));
+}
+
+TEST(KeyDecoder, TerminalAnswersAreReportsAndNeverKeys) {
+  KeyDecoder decoder(delay);
+  // A cursor position report after a probe on row 2, the keyboard flags, and between them the
+  // one form that stays a key: xterm's SHIFT+F3 on row "1".
+  const std::vector<DecodedInput> decoded =
+      decoder.feed("\x1b[2;3R\x1b[1;2R\x1b[?1u\x1b[?0u\x1b[12;80R", t0);
+  ASSERT_EQ(decoded.size(), 5u);
+  const auto position = [](int row, int column) {
+    return DecodedInput{
+        DecodedInput::Kind::Report, {}, {}, {TerminalReport::Kind::CursorPosition, row, column, 0}};
+  };
+  const auto flags = [](int value) {
+    return DecodedInput{
+        DecodedInput::Kind::Report, {}, {}, {TerminalReport::Kind::KeyboardFlags, 0, 0, value}};
+  };
+  EXPECT_EQ(decoded[0], position(2, 3));
+  EXPECT_EQ(decoded[1], (DecodedInput{DecodedInput::Kind::Key, key(KeyName::F3, true), {}, {}}));
+  EXPECT_EQ(decoded[2], flags(1));
+  EXPECT_EQ(decoded[3], flags(0));
+  EXPECT_EQ(decoded[4], position(12, 80));
 }
 
 TEST(EscapeDelay, UsersSettingIsKeptUnlessItIsNotAPositiveNumber) {

@@ -85,7 +85,8 @@ void place_circled_number(char32_t c, PlacedCell* cells) {
 void place_pair(const Glyph& glyph, AmbiguousWidth mode, PlacedCell* cells) {
   const char32_t left = printable(glyph.text);
   const char32_t right = printable(glyph.pair_second);
-  if (mode == AmbiguousWidth::Ascii && is_circled_number(left))
+  // One column cannot hold a circled number whole: xterm cuts it, others draw an empty box.
+  if (mode != AmbiguousWidth::Wide && is_circled_number(left))
     return place_circled_number(left, cells);
   if (mode == AmbiguousWidth::Wide && ambiguous(left)) {
     cells[0] = {utf8(left), 2, true};

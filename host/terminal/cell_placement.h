@@ -5,10 +5,12 @@
 // characters (line pieces, circled numbers, shades) takes one column each. Characters of
 // ambiguous East Asian width are drawn one column wide by some terminals and two by others:
 // after one the cursor is placed explicitly (narrow), or they are written once over both columns
-// of a piece (wide), or replaced by ASCII look-alikes (ascii). A renderer writes the right column
-// of such a piece before the left one, so a terminal that draws the left one wide shows the
-// piece over both columns instead of losing it under its right neighbour. Whatever is written is
-// printable UTF-8: no byte of the emulated screen reaches the terminal as it is.
+// of a piece (wide), or replaced by ASCII look-alikes (ascii). A circled number, which one
+// column cannot show whole, is its digits unless the terminal draws it wide. A renderer writes
+// the right column of such a piece before the left one, so a terminal that draws the left one
+// wide shows the piece over both columns instead of losing it under its right neighbour, and one
+// that draws it narrow still has the right column painted. Whatever is written is printable
+// UTF-8: no byte of the emulated screen reaches the terminal as it is.
 #pragma once
 #include <string>
 #include <vector>

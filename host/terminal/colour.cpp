@@ -87,14 +87,21 @@ std::string colours(const platform::DisplayCell& cell, const platform::Palette& 
 }
 
 std::string mono_attributes(const platform::DisplayCell& cell, const platform::Palette& palette) {
+  const int fg = cell.fg & 15, bg = cell.bg & 15;
+  // A background lighter than its glyph, or a coloured cell with its glyph in the same colour
+  // (AT mode's block digits), is a lit area: reverse video.
   const bool light_background =
-      luminance(palette.rgb[cell.bg & 15]) > luminance(palette.rgb[cell.fg & 15]);
-  const int ink = light_background ? cell.bg & 15 : cell.fg & 15;
+      luminance(palette.rgb[bg]) > luminance(palette.rgb[fg]) ||
+      (fg == bg && luminance(palette.rgb[bg]) > luminance(palette.rgb[0]));
+  const int ink = light_background ? bg : fg;
   const MonoStyle style = mono_styles[ink & 7];
   std::string text;
   if (style.bold) text += ";1";
+  // The dim shades (AT mode's bold: today, the calendar heading) show faint, as they look dimmer
+  // than the plain text in colour.
+  if (ink >= first_dim_shade) text += ";2";
   if (style.underline || cell.underline) text += ";4";
-  if (light_background || ink >= first_dim_shade) text += ";7";
+  if (light_background) text += ";7";
   return text;
 }
 
@@ -140,6 +147,20 @@ std::string rendition(const platform::DisplayCell& cell, const platform::Palette
     text += colours(cell, palette, mode);
   }
   return text + "m";
+}
+
+std::string surround_rendition(ColourMode mode) {
+  switch (mode) {
+    case ColourMode::Direct:
+      return "\x1b[0;48;2;0;0;0m";
+    case ColourMode::Indexed256:
+      return "\x1b[0;48;5;16m";
+    case ColourMode::Basic8:
+      return "\x1b[0;40m";
+    case ColourMode::Monochrome:
+      break;
+  }
+  return "\x1b[0m";
 }
 
 }  // namespace host::terminal

@@ -4,9 +4,9 @@
 // colour gets that RGB; others the nearest of the 256-colour cube and grey ramp, or of the eight
 // basic colours (bold for the full-level shades, so the dim ones stay apart where bold is bright).
 // Without colour (NO_COLOR, or a terminal that has none) the cell keeps its meaning through
-// reverse video, bold and underline: a light background (the highlight bar, today in PC-98 mode)
-// and the dim shades (AT mode's bold, e.g. today) show reversed, the holiday colours red and
-// magenta bold and underlined, yellow bold.
+// reverse video, bold, faint and underline: a light background (the highlight bar, today in
+// PC-98 mode, AT mode's block digits) shows reversed, the dim shades (AT mode's bold: today, the
+// calendar heading) faint, the holiday colours red and magenta bold and underlined, yellow bold.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,5 +32,9 @@ int nearest_basic(uint32_t rgb);
 // rendition carries over.
 std::string rendition(const platform::DisplayCell& cell, const platform::Palette& palette,
                       ColourMode mode);
+
+// The rendition of what lies beyond the emulated screen: the monitor's black surround, or the
+// terminal's own background without colour.
+std::string surround_rendition(ColourMode mode);
 
 }  // namespace host::terminal

@@ -43,11 +43,28 @@ Layout choose_layout(const platform::DisplayView& view, TerminalSize size) {
 }
 
 std::string size_notice(const Layout& layout, TerminalSize size) {
-  std::string text = "Koyomi needs a terminal of " + std::to_string(layout.needed_columns) + "x" +
-                     std::to_string(layout.needed_rows) + " (this one is " +
-                     std::to_string(size.columns) + "x" + std::to_string(size.rows) +
-                     "); ESC cancels";
-  if (static_cast<int>(text.size()) > size.columns) text.resize(std::max(size.columns, 0));
+  const std::string needed =
+      std::to_string(layout.needed_columns) + "x" + std::to_string(layout.needed_rows);
+  const std::string have = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+  // The longest that fits: from the whole sentence down to the size and the way out.
+  const std::string forms[] = {
+      "Koyomi needs a terminal of " + needed + " (this one is " + have + "); ESC cancels",
+      "Koyomi needs " + needed + " (now " + have + "); ESC cancels",
+      "Needs " + needed + "; ESC cancels",
+      needed + "; ESC quits",
+      needed + " ESC",
+  };
+  const int width = std::max(size.columns, 1);
+  for (const std::string& form : forms) {
+    if (static_cast<int>(form.size()) <= width) return form;
+  }
+  // Narrower still: the shortest form over as many lines as it takes.
+  const std::string& shortest = forms[std::size(forms) - 1];
+  std::string text;
+  for (size_t at = 0; at < shortest.size(); at += width) {
+    if (at > 0) text += "\r\n";
+    text += shortest.substr(at, width);
+  }
   return text;
 }
 

@@ -30,7 +30,8 @@ bool row_holds_something(const platform::DisplayView& view, int row);
 
 Layout choose_layout(const platform::DisplayView& view, TerminalSize size);
 
-// The notice for a terminal too small, cut to its width.
+// The notice for a terminal too small: the size needed and how to leave, in as many words as
+// its width holds (lines joined by CR LF when even the shortest form is wider).
 std::string size_notice(const Layout& layout, TerminalSize size);
 
 }  // namespace host::terminal

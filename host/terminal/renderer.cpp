@@ -7,7 +7,8 @@ namespace {
 
 constexpr const char* default_pen = "\x1b[0m";
 constexpr const char* clear_screen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home, ED 2
-constexpr const char* erase_below = "\x1b[J";                 // ED 0 - ECMA-48 8.3.39
+constexpr const char* home_and_clear = "\x1b[H\x1b[2J";
+constexpr const char* erase_below = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 
 // CUP - ECMA-48 8.3.21
 std::string cursor_position(int row, int column) {
@@ -32,10 +33,17 @@ bool Renderer::Shown::same_as(const Shown& other) const {
 }
 
 Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
-    : colour_(colour), ambiguous_(ambiguous) {}
+    : colour_(colour), ambiguous_(ambiguous), surround_(surround_rendition(colour)) {}
 
 void Renderer::invalidate() {
   valid_ = false;
+}
+
+bool Renderer::set_ambiguous(AmbiguousWidth ambiguous) {
+  if (ambiguous == ambiguous_) return false;
+  ambiguous_ = ambiguous;
+  valid_ = false;
+  return true;
 }
 
 std::string Renderer::frame(const platform::DisplayView& view, const Layout& layout) {
@@ -77,11 +85,13 @@ std::string Renderer::finish(const platform::DisplayView& view, const Layout& la
   return out + erase_below;
 }
 
+// The whole terminal in the surround's colour (erasing fills with the current background),
+// then every cell of the screen over it.
 void Renderer::start_over(int rows, int columns, std::string& out) {
-  out += clear_screen;
+  out += surround_ + home_and_clear;
   rows_ = rows;
   columns_ = columns;
-  pens_.assign(1, default_pen);
+  pens_.assign(1, surround_);
   pen_by_style_.fill(-1);
   const Shown blank{" ", 0, 1, false};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
@@ -139,6 +149,10 @@ void Renderer::write_row(int row, std::string& out) {
       // cut by it.
       put(row, column + 1, out);
       put(row, column++, out);
+    } else if (cell.span == 2 && cell.uncertain && column + 1 < columns_) {
+      // Drawn narrow, the character would leave its right column as it was: paint it first.
+      put_blank(row, column + 1, cell.pen, out);
+      put(row, column, out);
     } else {
       put(row, column, out);
     }
@@ -170,14 +184,24 @@ void Renderer::move_to(int row, int column, std::string& out) {
   cursor_ = {row, column};
 }
 
+void Renderer::use_pen(uint16_t pen, std::string& out) {
+  if (pen_ == pen) return;
+  out += pens_[pen];
+  pen_ = pen;
+}
+
+void Renderer::put_blank(int row, int column, uint16_t pen, std::string& out) {
+  move_to(row, column, out);
+  use_pen(pen, out);
+  out += ' ';
+  cursor_ = column + 1 < columns_ ? Cursor{row, column + 1} : Cursor{};
+}
+
 void Renderer::put(int row, int column, std::string& out) {
   const size_t at = static_cast<size_t>(row) * columns_ + column;
   const Shown& cell = wanted_[at];
   move_to(row, column, out);
-  if (pen_ != cell.pen) {
-    out += pens_[cell.pen];
-    pen_ = cell.pen;
-  }
+  use_pen(cell.pen, out);
   out += cell.text;
   shown_[at] = cell;
   if (cell.span == 2) shown_[at + 1] = wanted_[at + 1];

@@ -5,7 +5,9 @@
 // (CUP, or CHA within the row), a rendition where it changes, the text. Rows whose emulated
 // cells did not change since the last frame are not looked at again. After a character whose
 // width the terminal may see otherwise (ambiguous width), the next cell is placed by a cursor
-// move, so the row cannot shift.
+// move, so the row cannot shift. A full frame first paints the whole terminal in the black of
+// the monitor's surround (in colour modes), so nothing beyond the screen keeps the terminal's own
+// background.
 //
 // Call order: frame() for each new view (after invalidate() on start and resize, which makes the
 // next frame clear the terminal and write every cell); notice() instead while the terminal is
@@ -29,6 +31,9 @@ class Renderer {
   Renderer(ColourMode colour, AmbiguousWidth ambiguous);
 
   void invalidate();
+  // How ambiguous-width characters are drawn from now on; true when that changed, which makes
+  // the next frame a full one.
+  bool set_ambiguous(AmbiguousWidth ambiguous);
   // The bytes that make the terminal show `view` as `layout` places it (the layout fits).
   std::string frame(const platform::DisplayView& view, const Layout& layout);
   // The bytes that show `text` alone on the first row (written once until something else is).
@@ -58,11 +63,14 @@ class Renderer {
   std::vector<bool> dirty_cells(int row) const;
   void move_to(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
+  void put_blank(int row, int column, uint16_t pen, std::string& out);
+  void use_pen(uint16_t pen, std::string& out);
   uint16_t pen_index(const std::string& pen);
   uint16_t pen_of(const platform::DisplayCell& cell, const platform::Palette& palette);
 
   ColourMode colour_;
   AmbiguousWidth ambiguous_;
+  std::string surround_;  // the rendition beyond the screen
   bool valid_ = false;
   std::string notice_;
   int rows_ = 0;

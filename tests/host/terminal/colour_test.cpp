@@ -112,6 +112,12 @@ TEST(Rendition, MonochromeTellsHighlightTodayAndHolidaysApart) {
   const std::string at_bar = rendition(cell(0, 7), at, ColourMode::Monochrome);
   EXPECT_NE(at_today, at_weekday);
   EXPECT_NE(at_bar, at_weekday);
+  // The block digits are cells lit in one colour, glyph and background alike: they must show.
+  EXPECT_NE(rendition(cell(6, 6), at, ColourMode::Monochrome).find(";7"), std::string::npos);
+  EXPECT_EQ(rendition(cell(0, 0), at, ColourMode::Monochrome), "\x1b[0m");
+  // The heading shares today's dim white: faint as in colour, not reversed like the bar.
+  EXPECT_EQ(at_today, "\x1b[0;2m");
+  EXPECT_EQ(rendition(cell(14, 0), at, ColourMode::Monochrome), "\x1b[0;1;2m");  // dim yellow
 }
 
 }  // namespace

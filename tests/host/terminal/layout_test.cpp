@@ -58,11 +58,25 @@ TEST(Layout, ABlankScreenFitsAnywhereWide) {
   EXPECT_EQ(choose_layout(blank_view(), {80, 1}), (Layout{true, 0, 1, 80, 1}));
 }
 
-TEST(Layout, NoticeNamesBothSizesAndFitsOneLine) {
+TEST(Layout, NoticeFitsAnyWidthWithTheSizeNeededAndTheWayOut) {
   const Layout layout = choose_layout(menu_view(), {60, 20});
-  EXPECT_EQ(size_notice(layout, {100, 20}),
-            "Koyomi needs a terminal of 80x23 (this one is 100x20); ESC cancels");
-  EXPECT_EQ(size_notice(layout, {20, 20}), "Koyomi needs a termi");
+  const std::pair<TerminalSize, std::string> cases[] = {
+      {{100, 20}, "Koyomi needs a terminal of 80x23 (this one is 100x20); ESC cancels"},
+      {{60, 20}, "Koyomi needs 80x23 (now 60x20); ESC cancels"},
+      {{40, 20}, "Needs 80x23; ESC cancels"},
+      {{20, 5}, "80x23; ESC quits"},
+      {{9, 5}, "80x23 ESC"},
+      {{4, 5}, "80x2\r\n3 ES\r\nC"},
+  };
+  for (const auto& [size, text] : cases) {
+    SCOPED_TRACE(size.columns);
+    const std::string notice = size_notice(layout, size);
+    EXPECT_EQ(notice, text);
+    for (size_t start = 0, end; start <= notice.size(); start = end + 2) {
+      end = std::min(notice.find("\r\n", start), notice.size());
+      EXPECT_LE(static_cast<int>(end - start), size.columns);
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,18 @@ using testing::put_text;
 
 constexpr int vertical_column = 53;  // the frame's middle vertical, columns 54-55
 
+// A screen dump row as the narrow setting shows it: circled numbers as their digits.
+std::string narrow_row(const platform::DisplayView& view, int row) {
+  std::string text = screen_dump_row(view, row);
+  const std::string circled[] = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩ ", "⑪ ", "⑫ "};
+  for (int n = 1; n <= 12; ++n) {
+    const std::string& from = circled[n - 1];
+    for (size_t at; (at = text.find(from)) != std::string::npos;)
+      text.replace(at, from.size(), std::to_string(n));
+  }
+  return text;
+}
+
 Layout whole(const platform::DisplayView& view) {
   return {true, 0, view.rows, 80, view.rows};
 }
@@ -34,7 +46,7 @@ TEST_F(RendererTest, FirstFrameShowsEveryRowAsTheScreenDumpDoes) {
   draw();
   for (int row = 0; row < view_.rows; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(terminal_.text(row), screen_dump_row(view_, row));
+    EXPECT_EQ(terminal_.text(row), narrow_row(view_, row));
   }
   EXPECT_EQ(terminal_.rendition_at(vertical_column, 4),
             rendition(view_.at(vertical_column, 4), view_.palette, ColourMode::Indexed256));
@@ -57,7 +69,7 @@ TEST_F(RendererTest, AClockSecondWritesOnlyItsCellsInFewBytes) {
 }
 
 // A terminal that draws ambiguous characters wide shows each piece once over its two columns,
-// as the wide setting would, with every row in place.
+// as the wide setting would, with every row in place; only the slot numbers are digits.
 TEST_F(RendererTest, AmbiguousCharactersDrawnWideCannotShiftTheRow) {
   FakeTerminal narrow_setting(80, 25, 2);
   narrow_setting.write(renderer_.frame(view_, whole(view_)));
@@ -66,10 +78,40 @@ TEST_F(RendererTest, AmbiguousCharactersDrawnWideCannotShiftTheRow) {
   wide_setting.write(wide_renderer.frame(view_, whole(view_)));
   for (int row = 0; row < 25; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(narrow_setting.cells(row), wide_setting.cells(row));
+    std::vector<std::string> narrow = narrow_setting.cells(row);
+    std::vector<std::string> wide = wide_setting.cells(row);
+    if (row >= 4 && row <= 22 && row % 2 == 0) {
+      const int slot = row / 2 - 1;
+      EXPECT_EQ(narrow[3] + narrow[4], std::to_string(slot) + (slot < 10 ? " " : ""));
+      narrow[3] = wide[3], narrow[4] = wide[4];
+    }
+    EXPECT_EQ(narrow, wide);
   }
   EXPECT_EQ(narrow_setting.cells(4)[vertical_column], "┃");
-  EXPECT_EQ(narrow_setting.cells(4)[6], "T");  // the title after the circled number stays put
+  EXPECT_EQ(narrow_setting.cells(4)[6], "T");  // the title after the slot number stays put
+}
+
+// Every column of the screen in the screen's colours, whatever the terminal makes of the width:
+// the wide setting on a terminal that draws ambiguous characters narrow paints the column each
+// one leaves; beyond the screen lies the black surround.
+TEST(Renderer, EveryColumnIsPaintedWhateverTheTerminalsWidths) {
+  const platform::DisplayView view = menu_view();
+  for (int drawn_width : {1, 2}) {
+    SCOPED_TRACE(drawn_width);
+    Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Wide);
+    FakeTerminal terminal(100, 30, drawn_width);
+    terminal.write(renderer.frame(view, whole(view)));
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        if (terminal.cells(row)[column].empty()) continue;  // covered by a wide character
+        ASSERT_EQ(terminal.rendition_at(column, row),
+                  rendition(view.at(column, row), view.palette, ColourMode::Indexed256))
+            << row << "," << column;
+      }
+    }
+    EXPECT_EQ(terminal.rendition_at(90, 4), "\x1b[0;48;5;16m");
+    EXPECT_EQ(terminal.rendition_at(0, 27), "\x1b[0;48;5;16m");
+  }
 }
 
 TEST(Renderer, WideAmbiguousSettingWritesEachPieceOnceOverItsColumns) {
@@ -138,7 +180,7 @@ TEST(Renderer, InvalidateClearsAndRedrawsEverything) {
   const std::string bytes = renderer.frame(view, whole(view));
   garbled.write(bytes);
   EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
-  for (int row = 0; row < 25; ++row) EXPECT_EQ(garbled.text(row), screen_dump_row(view, row));
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(garbled.text(row), narrow_row(view, row));
 }
 
 TEST(Renderer, RowsLeftOutAtTheTopMoveThePictureUp) {
@@ -148,7 +190,7 @@ TEST(Renderer, RowsLeftOutAtTheTopMoveThePictureUp) {
   const Layout layout = choose_layout(view, {80, 23});
   ASSERT_EQ(layout.first_row, 1);
   terminal.write(renderer.frame(view, layout));
-  for (int row = 0; row < 23; ++row) EXPECT_EQ(terminal.text(row), screen_dump_row(view, row + 1));
+  for (int row = 0; row < 23; ++row) EXPECT_EQ(terminal.text(row), narrow_row(view, row + 1));
 }
 
 TEST(Renderer, FinishLeavesTheCursorBelowWhatIsOnTheScreen) {
@@ -187,7 +229,7 @@ TEST(Renderer, NoticeIsWrittenOnceAndTheNextFrameRedrawsAll) {
   EXPECT_EQ(renderer.notice("too small"), "");
   FakeTerminal terminal(80, 25);
   terminal.write(renderer.frame(view, whole(view)));
-  for (int row = 0; row < 25; ++row) EXPECT_EQ(terminal.text(row), screen_dump_row(view, row));
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(terminal.text(row), narrow_row(view, row));
 }
 
 }  // namespace

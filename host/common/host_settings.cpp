@@ -151,6 +151,7 @@ Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames
   const auto width = choose(kAmbiguousWidths, value);
   if (!width) return "must be narrow, wide or ascii: " + std::string(value);
   settings.ambiguous = *width;
+  settings.ambiguous_given = true;
   return std::nullopt;
 }
 

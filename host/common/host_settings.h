@@ -21,6 +21,7 @@ struct HostSettings {
   std::string screen_path;                            // KOYOMI_SCREEN
   std::string font_path;                              // KOYOMI_FONT; empty for the default
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;  // KOYOMI_AMBIGUOUS
+  bool ambiguous_given = false;                       // KOYOMI_AMBIGUOUS was set
 };
 
 using Getenv = std::function<const char*(const char*)>;

@@ -28,6 +28,13 @@ constexpr StandIn stand_ins[] = {
     {U'‥', '.'}, {U'‐', '-'}, {U'—', '-'}, {U'‘', '\''}, {U'’', '\''}, {U'“', '"'}, {U'”', '"'},
 };
 
+// xterm draws the VT100 line-drawing characters itself, one column wide even where it counts
+// them two: drawn wide, these would show half a piece. Their heavy forms come from the font.
+constexpr std::pair<char32_t, char32_t> heavy_forms[] = {
+    {U'─', U'━'}, {U'│', U'┃'}, {U'┌', U'┏'}, {U'┐', U'┓'}, {U'└', U'┗'}, {U'┘', U'┛'},
+    {U'├', U'┣'}, {U'┤', U'┫'}, {U'┬', U'┳'}, {U'┴', U'┻'}, {U'┼', U'╋'}, {U'▒', U'▓'},
+};
+
 constexpr char32_t horizontal_pieces[] = {U'─', U'┄', U'┈', U'╌', U'━', U'┅', U'┉', U'╍', U'═'};
 constexpr char32_t vertical_pieces[] = {U'│', U'┆', U'┊', U'╎', U'┃', U'┇', U'┋', U'╏', U'║'};
 
@@ -82,14 +89,21 @@ void place_circled_number(char32_t c, PlacedCell* cells) {
   cells[1] = {digits.substr(1, 1), 1, false};
 }
 
-void place_pair(const Glyph& glyph, AmbiguousWidth mode, PlacedCell* cells) {
+char32_t wide_form(char32_t c, bool lines_drawn_narrow) {
+  if (!lines_drawn_narrow) return c;
+  auto found = std::ranges::find(heavy_forms, c, &std::pair<char32_t, char32_t>::first);
+  return found != std::end(heavy_forms) ? found->second : c;
+}
+
+void place_pair(const Glyph& glyph, Drawing drawing, PlacedCell* cells) {
+  const AmbiguousWidth mode = drawing.ambiguous;
   const char32_t left = printable(glyph.text);
   const char32_t right = printable(glyph.pair_second);
   // One column cannot hold a circled number whole: xterm cuts it, others draw an empty box.
   if (mode != AmbiguousWidth::Wide && is_circled_number(left))
     return place_circled_number(left, cells);
   if (mode == AmbiguousWidth::Wide && ambiguous(left)) {
-    cells[0] = {utf8(left), 2, true};
+    cells[0] = {utf8(wide_form(left, drawing.lines_drawn_narrow)), 2, true};
     cells[1] = {"", 0, false};
     return;
   }
@@ -99,8 +113,9 @@ void place_pair(const Glyph& glyph, AmbiguousWidth mode, PlacedCell* cells) {
 }
 
 // Places the cell at `column`; returns how many columns it took.
-int place_cell(const platform::DisplayView& view, int row, int column, AmbiguousWidth mode,
+int place_cell(const platform::DisplayView& view, int row, int column, Drawing drawing,
                PlacedCell* cells) {
+  const AmbiguousWidth mode = drawing.ambiguous;
   const platform::DisplayCell& cell = view.at(column, row);
   // Most of a screen is plain ASCII, which needs no width lookup.
   if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
@@ -127,7 +142,7 @@ int place_cell(const platform::DisplayView& view, int row, int column, Ambiguous
       return 2;
     case Width::NarrowPair:
       if (!has_right) break;
-      place_pair(glyph, mode, cells);
+      place_pair(glyph, drawing, cells);
       return 2;
   }
   // The left half of a two-column character cut off at the right edge.
@@ -137,11 +152,10 @@ int place_cell(const platform::DisplayView& view, int row, int column, Ambiguous
 
 }  // namespace
 
-std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row,
-                                  AmbiguousWidth ambiguous) {
+std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Drawing drawing) {
   std::vector<PlacedCell> cells(view.columns);
   for (int column = 0; column < view.columns;) {
-    column += place_cell(view, row, column, ambiguous, &cells[column]);
+    column += place_cell(view, row, column, drawing, &cells[column]);
   }
   return cells;
 }

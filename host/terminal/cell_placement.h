@@ -29,9 +29,16 @@ struct PlacedCell {
   bool operator==(const PlacedCell&) const = default;
 };
 
+// How the terminal draws what is ambiguous: the width, and whether it draws the VT100
+// line-drawing characters (─ │ ┌ ┼ ▒ ...) itself in one column whatever their width, as xterm
+// does; drawn wide, those are then written in their heavy forms.
+struct Drawing {
+  AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;
+  bool lines_drawn_narrow = false;
+};
+
 // The terminal columns of one emulated row.
-std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row,
-                                  AmbiguousWidth ambiguous);
+std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Drawing drawing);
 
 // An ASCII look-alike for a character of ambiguous width (one UTF-8 character).
 std::string ascii_stand_in(const std::string& text);

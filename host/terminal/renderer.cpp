@@ -39,9 +39,10 @@ void Renderer::invalidate() {
   valid_ = false;
 }
 
-bool Renderer::set_ambiguous(AmbiguousWidth ambiguous) {
-  if (ambiguous == ambiguous_) return false;
+bool Renderer::set_ambiguous(AmbiguousWidth ambiguous, bool lines_drawn_narrow) {
+  if (ambiguous == ambiguous_ && lines_drawn_narrow == lines_drawn_narrow_) return false;
   ambiguous_ = ambiguous;
+  lines_drawn_narrow_ = lines_drawn_narrow;
   valid_ = false;
   return true;
 }
@@ -109,7 +110,8 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     const int view_row = layout.first_row + row;
     row_changed_[row] = all_rows || !same_row(last_cells_, view, view_row);
     if (!row_changed_[row]) continue;
-    const std::vector<PlacedCell> placed = place_row(view, view_row, ambiguous_);
+    const std::vector<PlacedCell> placed =
+        place_row(view, view_row, {ambiguous_, lines_drawn_narrow_});
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
       wanted_[row * columns_ + column] = {cell.text,

@@ -31,9 +31,9 @@ class Renderer {
   Renderer(ColourMode colour, AmbiguousWidth ambiguous);
 
   void invalidate();
-  // How ambiguous-width characters are drawn from now on; true when that changed, which makes
-  // the next frame a full one.
-  bool set_ambiguous(AmbiguousWidth ambiguous);
+  // How ambiguous-width characters are drawn from now on (see Drawing); true when that changed,
+  // which makes the next frame a full one.
+  bool set_ambiguous(AmbiguousWidth ambiguous, bool lines_drawn_narrow = false);
   // The bytes that make the terminal show `view` as `layout` places it (the layout fits).
   std::string frame(const platform::DisplayView& view, const Layout& layout);
   // The bytes that show `text` alone on the first row (written once until something else is).
@@ -70,6 +70,7 @@ class Renderer {
 
   ColourMode colour_;
   AmbiguousWidth ambiguous_;
+  bool lines_drawn_narrow_ = false;
   std::string surround_;  // the rendition beyond the screen
   bool valid_ = false;
   std::string notice_;

@@ -34,11 +34,28 @@ constexpr const char* default_rendition = "\x1b[0m";
 // xterm mouse tracking: presses and releases (1000), drags (1002), reported in SGR form (1006).
 constexpr const char* mouse_on = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* mouse_off = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// The progressive keyboard enhancement: asked for ("CSI ? u"; only terminals that have it
+// answer), then flag 1 pushed, so that the ESC key comes as "CSI 27 u" and needs no delay; popped
+// on the way out.
+constexpr const char* keyboard_query = "\x1b[?u";
+constexpr const char* keyboard_push = "\x1b[>1u";
+constexpr const char* keyboard_pop = "\x1b[<u";
+// How wide the terminal draws an ambiguous-width character: one on row 2, then a cursor position
+// report (DSR 6), answered as "CSI 2 ; 2 R" when narrow and "CSI 2 ; 3 R" when wide. The first
+// frame clears it away.
+constexpr const char* width_probe = "\x1b[2;1H\u2460\x1b[6n";
+constexpr int probe_row = 2;
 constexpr TerminalSize fallback_size{80, 25};
 // The bus mouse's range on the PC-98's 640 x 400 plane, and a text cell's width in pixels.
 constexpr int mouse_width = 640;
 constexpr int mouse_height = 400;
 constexpr int cell_width = 8;
+
+// xterm, which draws the VT100 line-drawing characters itself in one column, names itself to
+// the programs it runs.
+bool lines_drawn_narrow() {
+  return std::getenv("XTERM_VERSION") != nullptr;
+}
 
 TerminalSize size_of_terminal() {
   const CellCount cells = terminal_cells(out_fd);
@@ -61,6 +78,8 @@ class Session {
   std::optional<platform::InputEvent> translate(const DecodedInput& input);
   Clock::duration until_next_second() const;
   void hand_back();
+  std::string queries();
+  void answered(const TerminalReport& report);
 
   const HostSettings& settings_;
   TerminalCapabilities capabilities_;
@@ -74,6 +93,8 @@ class Session {
   MouseTracker mouse_;
   uint64_t drawn_generation_ = 0;
   bool redraw_ = true;
+  bool probing_width_ = false;  // the width probe's answer is still to come
+  bool keyboard_enhanced_ = false;
 };
 
 Session::Session(const HostSettings& settings)
@@ -85,7 +106,9 @@ Session::Session(const HostSettings& settings)
       input_(in_fd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
              hooks()),
       machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
-      size_(size_of_terminal()) {}
+      size_(size_of_terminal()) {
+  renderer_.set_ambiguous(settings.ambiguous, lines_drawn_narrow());
+}
 
 TerminalInput::Hooks Session::hooks() {
   return {[this] { present(); }, [this] { resized(); }, [this] { return until_next_second(); },
@@ -96,6 +119,9 @@ TerminalInput::Hooks Session::hooks() {
 int Session::run(const ProgramEntry& program) {
   state_.emplace(in_fd, out_fd, enter_bytes(), leave_bytes());
   input_.set_resize_fd(state_->resize_fd());
+  // Asked now, answered (by a terminal that answers) while the program starts; nothing waits
+  // for the answers: they are taken as they come, and a late one redraws.
+  write(queries());
   const int code = run_program(machine_, program, exit_input_gone);
   hand_back();
   // A run cut short by a closed terminal may end before the program's tear-down.
@@ -122,10 +148,38 @@ std::string Session::enter_bytes() const {
 
 std::string Session::leave_bytes() const {
   std::string bytes = machine_.family() == platform::Family::Pc98 ? mouse_off : "";
+  if (keyboard_enhanced_) bytes += keyboard_pop;
   return bytes + default_rendition + show_cursor;
 }
 
+// The width probe unless the user chose the drawing; it needs a second row, where its answer
+// cannot be a modified F3 ("CSI 1 ; m R").
+std::string Session::queries() {
+  std::string bytes = keyboard_query;
+  probing_width_ = !settings_.ambiguous_given && size_.rows >= probe_row;
+  if (probing_width_) bytes += width_probe;
+  return bytes;
+}
+
+void Session::answered(const TerminalReport& report) {
+  if (report.kind == TerminalReport::Kind::KeyboardFlags) {
+    if (keyboard_enhanced_) return;
+    keyboard_enhanced_ = true;
+    write(keyboard_push);
+    state_->set_leave(leave_bytes());
+    return;
+  }
+  if (!probing_width_ || report.row != probe_row) return;
+  probing_width_ = false;
+  // The probe was written in column 1: the cursor stands in column 2 after a narrow one.
+  if (report.column != 2 && report.column != 3) return;
+  const AmbiguousWidth width = report.column == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+  if (renderer_.set_ambiguous(width, lines_drawn_narrow())) redraw_ = true;
+}
+
 void Session::present() {
+  // A terminal that answers at once has its answer in before the first frame.
+  if (probing_width_) input_.take_waiting();
   const platform::DisplayView view = machine_.view();
   if (!redraw_ && view.generation == drawn_generation_) return;
   redraw_ = false;
@@ -154,6 +208,10 @@ void Session::write(const std::string& bytes) {
 }
 
 std::optional<platform::InputEvent> Session::translate(const DecodedInput& input) {
+  if (input.kind == DecodedInput::Kind::Report) {
+    answered(input.report);
+    return std::nullopt;
+  }
   if (input.kind == DecodedInput::Kind::Mouse) {
     // No mouse in AT mode, and none on a screen the user cannot see.
     if (machine_.family() != platform::Family::Pc98 || !layout_.fits) return std::nullopt;

@@ -66,6 +66,12 @@ TerminalInput::Wake TerminalInput::poll_until(Clock::time_point deadline) {
   return Wake::Timeout;
 }
 
+void TerminalInput::take_waiting() {
+  if (gone_) return;
+  pollfd fd{in_fd_, POLLIN, 0};
+  if (poll(&fd, 1, 0) == 1 && (fd.revents & POLLIN) && !read_input()) cancel();
+}
+
 bool TerminalInput::read_input() {
   char bytes[4096];
   const ssize_t n = ::read(in_fd_, bytes, sizeof bytes);

@@ -31,6 +31,8 @@ class TerminalInput final : public InteractiveInput {
   void set_resize_fd(int fd) { resize_fd_ = fd; }
   // True once the terminal is closed or hung up.
   bool gone() const { return gone_; }
+  // Takes what the terminal has already sent, without waiting.
+  void take_waiting();
 
  private:
   enum class Wake { Input, Resize, Timeout };

@@ -206,6 +206,17 @@ void TerminalState::set_picture_bottom(int row) {
   shared.picture_bottom = row;
 }
 
+void TerminalState::set_leave(const std::string& leave) {
+  assert(leave.size() <= leave_capacity);
+  // No signal handler may see the bytes half copied.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  shared.leave_length = std::min(leave.size(), leave_capacity);
+  std::memcpy(shared.leave, leave.data(), shared.leave_length);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 bool TerminalState::hung_up() const {
   return shared.hung_up != 0;
 }

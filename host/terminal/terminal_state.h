@@ -24,6 +24,8 @@ class TerminalState {
 
   // Writes `leave` and puts the saved settings back; later calls do nothing.
   void restore();
+  // Replaces the bytes written on the way out (a mode turned on during the run).
+  void set_leave(const std::string& leave);
   // The terminal row (1-based) under which a signal's way out leaves the cursor.
   void set_picture_bottom(int row);
   // True once the terminal hung up.

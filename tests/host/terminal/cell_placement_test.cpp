@@ -77,7 +77,7 @@ TEST(CellPlacement, TwoColumnCharactersByKindAndSetting) {
     SCOPED_TRACE(c.what);
     platform::DisplayView view = blank_view();
     put_double(view, 0, 0, c.code);
-    const std::vector<PlacedCell> cells = place_row(view, 0, c.mode);
+    const std::vector<PlacedCell> cells = place_row(view, 0, {c.mode});
     EXPECT_EQ(cells[0], c.left);
     EXPECT_EQ(cells[1], c.right);
     EXPECT_EQ(cells[2], (PlacedCell{" ", 1, false}));
@@ -87,13 +87,13 @@ TEST(CellPlacement, TwoColumnCharactersByKindAndSetting) {
 TEST(CellPlacement, SingleBytesAreSafeAndNarrow) {
   platform::DisplayView view = blank_view();
   put_text(view, 0, 0, "A\\\x1b\xb1\x80");
-  const std::vector<PlacedCell> narrow = place_row(view, 0, AmbiguousWidth::Narrow);
+  const std::vector<PlacedCell> narrow = place_row(view, 0, {AmbiguousWidth::Narrow});
   EXPECT_EQ(narrow[0], (PlacedCell{"A", 1, false}));
   EXPECT_EQ(narrow[1], (PlacedCell{"¥", 1, false}));
   EXPECT_EQ(narrow[2], (PlacedCell{"\uFFFD", 1, true}));  // ESC never goes out as it is
   EXPECT_EQ(narrow[3], (PlacedCell{"ｱ", 1, false}));
   EXPECT_EQ(narrow[4], (PlacedCell{"\uFFFD", 1, true}));
-  const std::vector<PlacedCell> ascii = place_row(view, 0, AmbiguousWidth::Ascii);
+  const std::vector<PlacedCell> ascii = place_row(view, 0, {AmbiguousWidth::Ascii});
   EXPECT_EQ(ascii[2], (PlacedCell{"?", 1, false}));
 }
 
@@ -101,7 +101,7 @@ TEST(CellPlacement, HalvesWithoutTheirPartner) {
   platform::DisplayView view = blank_view();
   view.cells[5] = {0x82A0, platform::CellPart::Right, 7, 0, false};  // a right half alone
   view.cells[79] = {0x82A0, platform::CellPart::Left, 7, 0, false};  // cut off at the edge
-  const std::vector<PlacedCell> cells = place_row(view, 0, AmbiguousWidth::Narrow);
+  const std::vector<PlacedCell> cells = place_row(view, 0, {AmbiguousWidth::Narrow});
   EXPECT_EQ(cells[5], (PlacedCell{" ", 1, false}));
   EXPECT_EQ(cells[79], (PlacedCell{"?", 1, false}));
   int columns = 0;
@@ -115,8 +115,23 @@ TEST(CellPlacement, UserDefinedBlockIsAShadePair) {
   for (int i = 0; i < 32; ++i) patterns[0xEB9F][i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
   view.user_characters = &patterns;
   put_double(view, 0, 0, 0xEB9F);
-  EXPECT_EQ(place_row(view, 0, AmbiguousWidth::Narrow)[1], (PlacedCell{"▒", 1, true}));
-  EXPECT_EQ(place_row(view, 0, AmbiguousWidth::Ascii)[0], (PlacedCell{":", 1, false, true}));
+  EXPECT_EQ(place_row(view, 0, {AmbiguousWidth::Narrow})[1], (PlacedCell{"▒", 1, true}));
+  EXPECT_EQ(place_row(view, 0, {AmbiguousWidth::Ascii})[0], (PlacedCell{":", 1, false, true}));
+  // Drawn wide by a terminal that draws the shade itself in one column: the dark shade, which
+  // its font draws over both.
+  EXPECT_EQ(place_row(view, 0, {AmbiguousWidth::Wide})[0], (PlacedCell{"▒", 2, true}));
+  EXPECT_EQ(place_row(view, 0, {AmbiguousWidth::Wide, true})[0], (PlacedCell{"▓", 2, true}));
+}
+
+TEST(CellPlacement, SelfDrawnLinePiecesTakeTheirHeavyFormsOnlyWhenDrawnWide) {
+  platform::DisplayView view = blank_view();
+  put_double(view, 0, 0, 0x86A2);  // ─
+  put_double(view, 2, 0, 0x86A3);  // ━ already heavy
+  const std::vector<PlacedCell> wide = place_row(view, 0, {AmbiguousWidth::Wide, true});
+  EXPECT_EQ(wide[0], (PlacedCell{"━", 2, true}));
+  EXPECT_EQ(wide[2], (PlacedCell{"━", 2, true}));
+  EXPECT_EQ(place_row(view, 0, {AmbiguousWidth::Narrow, true})[0],
+            (PlacedCell{"─", 1, true, true}));
 }
 
 }  // namespace

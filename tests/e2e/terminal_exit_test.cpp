@@ -73,7 +73,7 @@ TEST(TerminalExit, AHangUpIsACancel) {
   TmuxPane pane;
   ASSERT_TRUE(pane.wait_for_menu());
   pane.keys({"Down", "Down"});
-  ASSERT_TRUE(pane.wait_for_text("③"));
+  ASSERT_TRUE(pane.wait_for_text("3  Charlie"));
   std::this_thread::sleep_for(100ms);  // the keys taken
   ASSERT_EQ(kill(pane.launcher_pid(), SIGHUP), 0);
   EXPECT_EQ(pane.wait_exit(), 1);

@@ -90,7 +90,7 @@ TEST(TerminalKeys, EscapeThatStartsSomethingElseIsNoCancel) {
   SKIP_WITHOUT_TMUX();
   TmuxPane pane;
   ASSERT_TRUE(pane.wait_for_menu());
-  for (const char* bytes : {"\x1bx", "\x1b[1;3P", "\x1b[5~", "\x1b[99z", "\x1b\x1b"}) {
+  for (const char* bytes : {"\x1bx", "\x1b[1;3P", "\x1b[5~", "\x1b[99z", "\x1b\x1b[A"}) {
     pane.bytes(bytes);
   }
   std::this_thread::sleep_for(300ms);
@@ -100,6 +100,17 @@ TEST(TerminalKeys, EscapeThatStartsSomethingElseIsNoCancel) {
   EXPECT_EQ(pane.wait_exit(), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 1000ms);
   EXPECT_EQ(pane.dir().read("menu_lt.ini"), "1\r\n");
+}
+
+// Two ESC bytes at once are two presses of ESC, as a quick double press sends them: a cancel.
+TEST(TerminalKeys, EscEscTogetherCancels) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.wait_for_menu());
+  pane.keys({"Down"});
+  pane.bytes("\x1b\x1b");
+  EXPECT_EQ(pane.wait_exit(), 1);
+  EXPECT_FALSE(pane.dir().exists("menuwork.bat"));
 }
 
 // Terminal row r, column c (1-based) is the emulated cell of the same place on an 80x25 pane.

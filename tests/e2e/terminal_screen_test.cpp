@@ -33,7 +33,7 @@ TEST(TerminalScreen, Pc98MenuFillsAn80x25PaneAndTheClockRuns) {
   EXPECT_EQ(rows[0], "");
   EXPECT_EQ(rows[1].rfind(" ┏━━", 0), 0u) << rows[1];
   EXPECT_TRUE(contains(rows[2], "Test menu"));
-  EXPECT_TRUE(contains(rows[4], "①  Alpha")) << rows[4];
+  EXPECT_TRUE(contains(rows[4], "1  Alpha")) << rows[4];
   EXPECT_TRUE(contains(rows[3], "1991 年  5 月"));
   EXPECT_TRUE(contains(rows[19], "１０"));
   EXPECT_EQ(rows[23].rfind(" ┗━━", 0), 0u);
@@ -62,7 +62,7 @@ TEST(TerminalScreen, EightyByTwentyFourShowsTheWholeMenuAndKeepsItAfterAChoice) 
   std::vector<std::string> rows = pane.rows();
   ASSERT_EQ(rows.size(), 24u);
   EXPECT_EQ(rows[23].rfind(" ┗━━", 0), 0u) << rows[23];
-  EXPECT_TRUE(contains(rows[22], "⑩  Juliet"));
+  EXPECT_TRUE(contains(rows[22], "10 Juliet"));
   pane.keys({"Down", "Enter"});
   EXPECT_EQ(pane.wait_exit(), 0);
   EXPECT_EQ(pane.dir().read("menuwork.bat"), batch_for(2));
@@ -79,7 +79,7 @@ TEST(TerminalScreen, ThirtyRowsShowTwelveSlots) {
   TmuxPane pane(sized(80, 30, {{"KOYOMI_ROWS", "30"}}));
   ASSERT_TRUE(pane.wait_for_menu());
   const std::vector<std::string> rows = pane.rows();
-  EXPECT_TRUE(contains(rows[26], "⑫  Lima")) << rows[26];
+  EXPECT_TRUE(contains(rows[26], "12 Lima")) << rows[26];
   EXPECT_EQ(rows[27].rfind(" ┗━━", 0), 0u);
   pane.keys({"S-F2"});
   EXPECT_EQ(pane.wait_exit(), 0);
@@ -89,14 +89,18 @@ TEST(TerminalScreen, ThirtyRowsShowTwelveSlots) {
 TEST(TerminalScreen, TooSmallShowsWhatItNeedsAndRedrawsWhenLargeEnough) {
   SKIP_WITHOUT_TMUX();
   TmuxPane pane(sized(60, 20));
-  ASSERT_TRUE(pane.wait_for_text("Koyomi needs a terminal of 80x23 (this one is 60x20)"));
+  // The notice says the size needed and the way out in whatever width there is.
+  ASSERT_TRUE(pane.wait_for_text("Koyomi needs 80x23 (now 60x20); ESC cancels"));
   EXPECT_EQ(pane.rows()[1], "");
+  pane.resize(40, 20);
+  ASSERT_TRUE(pane.wait_for_text("Needs 80x23; ESC cancels"));
   pane.keys({"Down"});  // not taken while the menu cannot be seen
   pane.resize(80, 25);
   ASSERT_TRUE(pane.wait_for_menu());
   EXPECT_FALSE(pane.wait_for_text("Koyomi needs", 100ms));
   pane.resize(80, 22);
-  ASSERT_TRUE(pane.wait_for_text("Koyomi needs a terminal of 80x23 (this one is 80x22)"));
+  ASSERT_TRUE(
+      pane.wait_for_text("Koyomi needs a terminal of 80x23 (this one is 80x22); ESC cancels"));
   pane.keys({"Escape"});  // still a cancel
   EXPECT_EQ(pane.wait_exit(), 1);
   EXPECT_EQ(pane.dir().read("menu_lt.ini"), "1\r\n");
@@ -114,7 +118,7 @@ TEST(TerminalScreen, ResizeDuringARunRedrawsWithoutCorruptingIt) {
   }
   ASSERT_TRUE(pane.wait_for([&](const auto& now) {
     return now.size() == 25 && now[1] == before[1] && now[23] == before[23] &&
-           contains(now[6], "②  Bravo");
+           contains(now[6], "2  Bravo");
   }));
   pane.keys({"Down", "Enter"});
   EXPECT_EQ(pane.wait_exit(), 0);

@@ -157,6 +157,9 @@ std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Dr
   for (int column = 0; column < view.columns;) {
     column += place_cell(view, row, column, drawing, &cells[column]);
   }
+  if (drawing.measured) {
+    for (PlacedCell& cell : cells) cell.uncertain = false;
+  }
   return cells;
 }
 

@@ -32,9 +32,12 @@ struct PlacedCell {
 // How the terminal draws what is ambiguous: the width, and whether it draws the VT100
 // line-drawing characters (─ │ ┌ ┼ ▒ ...) itself in one column whatever their width, as xterm
 // does; drawn wide, those are then written in their heavy forms.
+// `measured`: the width was found out from the terminal itself, so that the cursor can be
+// trusted after those characters and rows are written in runs.
 struct Drawing {
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;
   bool lines_drawn_narrow = false;
+  bool measured = false;
 };
 
 // The terminal columns of one emulated row.

@@ -33,16 +33,18 @@ bool Renderer::Shown::same_as(const Shown& other) const {
 }
 
 Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
-    : colour_(colour), ambiguous_(ambiguous), surround_(surround_rendition(colour)) {}
+    : colour_(colour), drawing_{ambiguous}, surround_(surround_rendition(colour)) {}
 
 void Renderer::invalidate() {
   valid_ = false;
 }
 
-bool Renderer::set_ambiguous(AmbiguousWidth ambiguous, bool lines_drawn_narrow) {
-  if (ambiguous == ambiguous_ && lines_drawn_narrow == lines_drawn_narrow_) return false;
-  ambiguous_ = ambiguous;
-  lines_drawn_narrow_ = lines_drawn_narrow;
+bool Renderer::set_drawing(Drawing drawing) {
+  if (drawing.ambiguous == drawing_.ambiguous &&
+      drawing.lines_drawn_narrow == drawing_.lines_drawn_narrow &&
+      drawing.measured == drawing_.measured)
+    return false;
+  drawing_ = drawing;
   valid_ = false;
   return true;
 }
@@ -110,8 +112,7 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     const int view_row = layout.first_row + row;
     row_changed_[row] = all_rows || !same_row(last_cells_, view, view_row);
     if (!row_changed_[row]) continue;
-    const std::vector<PlacedCell> placed =
-        place_row(view, view_row, {ambiguous_, lines_drawn_narrow_});
+    const std::vector<PlacedCell> placed = place_row(view, view_row, drawing_);
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
       wanted_[row * columns_ + column] = {cell.text,

@@ -31,9 +31,9 @@ class Renderer {
   Renderer(ColourMode colour, AmbiguousWidth ambiguous);
 
   void invalidate();
-  // How ambiguous-width characters are drawn from now on (see Drawing); true when that changed,
-  // which makes the next frame a full one.
-  bool set_ambiguous(AmbiguousWidth ambiguous, bool lines_drawn_narrow = false);
+  // How ambiguous-width characters are drawn from now on; true when that changed, which makes
+  // the next frame a full one.
+  bool set_drawing(Drawing drawing);
   // The bytes that make the terminal show `view` as `layout` places it (the layout fits).
   std::string frame(const platform::DisplayView& view, const Layout& layout);
   // The bytes that show `text` alone on the first row (written once until something else is).
@@ -69,8 +69,7 @@ class Renderer {
   uint16_t pen_of(const platform::DisplayCell& cell, const platform::Palette& palette);
 
   ColourMode colour_;
-  AmbiguousWidth ambiguous_;
-  bool lines_drawn_narrow_ = false;
+  Drawing drawing_;
   std::string surround_;  // the rendition beyond the screen
   bool valid_ = false;
   std::string notice_;

@@ -107,7 +107,7 @@ Session::Session(const HostSettings& settings)
              hooks()),
       machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
       size_(size_of_terminal()) {
-  renderer_.set_ambiguous(settings.ambiguous, lines_drawn_narrow());
+  renderer_.set_drawing({settings.ambiguous, lines_drawn_narrow(), false});
 }
 
 TerminalInput::Hooks Session::hooks() {
@@ -174,7 +174,7 @@ void Session::answered(const TerminalReport& report) {
   // The probe was written in column 1: the cursor stands in column 2 after a narrow one.
   if (report.column != 2 && report.column != 3) return;
   const AmbiguousWidth width = report.column == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
-  if (renderer_.set_ambiguous(width, lines_drawn_narrow())) redraw_ = true;
+  if (renderer_.set_drawing({width, lines_drawn_narrow(), true})) redraw_ = true;
 }
 
 void Session::present() {

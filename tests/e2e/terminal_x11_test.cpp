@@ -149,7 +149,7 @@ class XTerminals : public ::testing::Test {
     const std::optional<std::string> size =
         shell_output(env + "xdotool search --sync --onlyvisible --class " + kind.window_class +
                      " getwindowgeometry --shell | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2");
-    std::this_thread::sleep_for(2500ms);  // the terminal starts, the launcher draws and settles
+    std::this_thread::sleep_for(1500ms);  // the launcher starts, draws and settles
     const std::string png = dir_.file("shot.png");
     const bool shot =
         shell_output(env + "import -window root " + quoted(png)).has_value() && size.has_value();

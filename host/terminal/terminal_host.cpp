@@ -8,7 +8,7 @@
 
 #include "host/common/interactive_input.h"
 #include "host/common/read_failure.h"
-#include "host/common/screen_dump.h"
+#include "host/pixel/screen_file.h"
 #include "host/terminal/colour.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/layout.h"
@@ -65,7 +65,7 @@ TerminalSize size_of_terminal() {
 
 class Session {
  public:
-  explicit Session(const HostSettings& settings);
+  Session(const HostSettings& settings, pixel::ScreenFiles screen_files);
   int run(const ProgramEntry& program);
 
  private:
@@ -82,6 +82,7 @@ class Session {
   void answered(const TerminalReport& report);
 
   const HostSettings& settings_;
+  pixel::ScreenFiles screen_files_;
   TerminalCapabilities capabilities_;
   Renderer renderer_;
   TerminalInput input_;
@@ -97,8 +98,9 @@ class Session {
   bool keyboard_enhanced_ = false;
 };
 
-Session::Session(const HostSettings& settings)
+Session::Session(const HostSettings& settings, pixel::ScreenFiles screen_files)
     : settings_(settings),
+      screen_files_(std::move(screen_files)),
       capabilities_(read_terminal_capabilities(out_fd)),
       renderer_(choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
                                    capabilities_.colours),
@@ -130,9 +132,10 @@ int Session::run(const ProgramEntry& program) {
   }
   if (auto failure = read_failure_message(machine_, code))
     std::fprintf(stderr, "koyomi: %s\n", failure->c_str());
-  if (!settings_.screen_path.empty() &&
-      !write_screen_dump(machine_.view(), settings_.screen_path)) {
-    std::fprintf(stderr, "koyomi: cannot write the screen to %s\n", settings_.screen_path.c_str());
+  if (settings_.screen_path.empty()) return code;
+  if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
+    std::fprintf(stderr, "koyomi: cannot write the screen to %s: %s\n",
+                 settings_.screen_path.c_str(), why->c_str());
   }
   return code;
 }
@@ -244,7 +247,14 @@ bool on_a_terminal() {
 }
 
 int run_terminal_host(const HostSettings& settings, const ProgramEntry& program) {
-  Session session(settings);
+  // A picture as the dump needs the font, loaded before the terminal is touched.
+  auto files =
+      pixel::ScreenFiles::open(settings.font_path, pixel::is_picture_path(settings.screen_path));
+  if (const auto* problem = std::get_if<std::string>(&files)) {
+    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
+    return kExitBadSetting;
+  }
+  Session session(settings, std::move(std::get<pixel::ScreenFiles>(files)));
   return session.run(program);
 }
 

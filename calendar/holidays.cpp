@@ -58,8 +58,8 @@ int cal_month_length(int year, int month) {
 
 int cal_new_year_weekday(int year) {
   assert(year >= 1);
-  int32_t d = year - 1;
-  int32_t days = 365 * d + d / 4 - d / 100 + d / 400;
+  int64_t d = year - 1;
+  int64_t days = 365 * d + d / 4 - d / 100 + d / 400;
   return static_cast<int>(days % 7);
 }
 

@@ -9,6 +9,7 @@
 // the month differs from the one on the screen; a change of month alone waits for the next day.
 #include "calendar/month_calendar.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 
@@ -55,8 +56,9 @@ void blank_panel() {
 
 void draw_title(const DosDate& date) {
   char title[40];
-  // "%u 年 %2u 月"
-  std::snprintf(title, sizeof title, "%u \x94\x4e %2u \x8c\x8e", static_cast<unsigned>(date.year),
+  // "%u 年 %2u 月", in its 13 cells: the clock gives years of at most four digits.
+  const unsigned year = static_cast<unsigned>(std::clamp(date.year, 1, 9999));
+  std::snprintf(title, sizeof title, "%u \x94\x4e %2u \x8c\x8e", year,
                 static_cast<unsigned>(date.month));
   con_attr(title_attribute);
   con_locate(61, 4);

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -25,7 +26,29 @@ int64_t host_local_milliseconds() {
   return seconds_from_civil(t) * 1000 + now.tv_nsec / 1000000;
 }
 
+int64_t first_millisecond() {
+  return seconds_from_civil({first_clock_year, 1, 1, 0, 0, 0}) * 1000;
+}
+
+int64_t last_millisecond() {
+  return seconds_from_civil({last_clock_year, 12, 31, 23, 59, 59}) * 1000 + 999;
+}
+
+int64_t within_years(int64_t ms) {
+  return std::clamp(ms, first_millisecond(), last_millisecond());
+}
+
+// ms moved on by `seconds`, within the clock's years; no step can overflow.
+int64_t moved(int64_t ms, int64_t seconds) {
+  const int64_t span = clock_span_seconds() + 1;
+  return within_years(within_years(ms) + std::clamp(seconds, -span, span) * 1000);
+}
+
 }  // namespace
+
+int64_t clock_span_seconds() {
+  return (last_millisecond() - first_millisecond()) / 1000;
+}
 
 Clock::Sources Clock::host_sources() {
   return {host_steady_milliseconds, host_local_milliseconds};
@@ -37,16 +60,20 @@ Clock::Clock(std::optional<CivilTime> start, bool stands_still, Sources sources)
 }
 
 ClockReading Clock::read() const {
-  const int64_t ms = milliseconds();
+  const int64_t ms = within_years(milliseconds());
   const int64_t seconds = floor_div(ms, 1000);
   return {civil_from_seconds(seconds), static_cast<int>((ms - seconds * 1000) / 10)};
 }
 
 void Clock::advance(int64_t seconds) {
   if (base_) {
-    *base_ += seconds * 1000;
+    *base_ = moved(*base_, seconds);
   } else {
-    offset_ += seconds * 1000;
+    // The host's time moves by itself: the offset is kept within the span, and the reading
+    // within the years.
+    const int64_t span = clock_span_seconds() + 1;
+    offset_ =
+        std::clamp(offset_ + std::clamp(seconds, -span, span) * 1000, -span * 1000, span * 1000);
   }
 }
 

@@ -2,7 +2,8 @@
 // speed, or shows the host's local time; clock events (advance, set) move it in every case.
 //
 // Time is kept as milliseconds of local civil time since 1970-01-01 00:00, so DOS's date, time
-// and hundredths all come from one reading.
+// and hundredths all come from one reading. It never leaves the years 1 to 9999, those a
+// calendar of four-digit years shows: a move beyond stops at the first or last second.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,11 @@
 #include "platform/civil_time.h"
 
 namespace platform {
+
+constexpr int first_clock_year = 1;
+constexpr int last_clock_year = 9999;
+// The seconds from the first moment of the clock's years to the last.
+int64_t clock_span_seconds();
 
 struct ClockReading {
   CivilTime time;

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 constexpr int kTabWidth = 8;
+constexpr int kLines25 = 25;
 const TextAttr kBlank{};  // white, no flags: what the console erases with
 
 // SGR 30-37 name black, red, green, yellow, blue, magenta, cyan, white; the PC-98 numbers colours
@@ -39,7 +40,7 @@ constexpr std::array<ConsoleMode, 3> kConsoleModes = {{{1, &Pc98Video::function_
 
 }  // namespace
 
-Pc98Video::Pc98Video(int rows) : text(80, rows) {}
+Pc98Video::Pc98Video(int rows) : text(80, rows), lines_25_mode(rows >= kLines25) {}
 
 struct Pc98Console::State {
   using Route = EscapeRoute<State>;
@@ -194,6 +195,9 @@ void Pc98Console::State::switch_console_modes(const EscapeToken& token, bool val
       if (m.mode == token.param(i, -1)) video.*m.field = value;
     }
   }
+  // The 25-line mode gives a screen of fewer rows (the 20-line mode) its 25; a resident
+  // 30-line driver keeps its own.
+  if (video.lines_25_mode && video.text.rows() < kLines25) video.text.set_rows(kLines25, kBlank);
 }
 
 Pc98Console::Pc98Console(Pc98Video& video)

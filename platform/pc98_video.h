@@ -39,7 +39,8 @@ struct Pc98Video {
 
   // Console state that the screen shows.
   bool function_key_row_shown = true;  // ESC [>1h hides it, ESC [>1l shows it
-  bool lines_25_mode = true;           // ESC [>3l; a resident 30-line driver keeps its own rows
+  // ESC [>3l: a screen of fewer rows (20) gets 25; a resident 30-line driver keeps its own.
+  bool lines_25_mode = true;
 };
 
 class Pc98Console final : public ConsoleDriver {

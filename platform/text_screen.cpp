@@ -78,6 +78,14 @@ void TextScreen::scroll_up(const TextAttr& fill) {
   for (int row = 0; row < rows_; ++row) touch(row);
 }
 
+void TextScreen::set_rows(int rows, const TextAttr& fill) {
+  assert(rows > 0);
+  rows_ = rows;
+  cells_.resize(static_cast<size_t>(columns_) * rows_, TextCell{0x20, CellPart::Single, fill});
+  row_generations_.resize(rows_, 0);
+  for (int row = 0; row < rows_; ++row) touch(row);
+}
+
 uint64_t TextScreen::row_generation(int row) const {
   assert(row >= 0 && row < rows_);
   return row_generations_[row];

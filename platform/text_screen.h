@@ -54,6 +54,8 @@ class TextScreen {
   void clear(const TextAttr& attr);
   void clear_row(int row, const TextAttr& attr);
   void scroll_up(const TextAttr& fill);
+  // Gives the screen `rows` rows; rows it gains are blank in `fill`, rows it loses are gone.
+  void set_rows(int rows, const TextAttr& fill);
 
   uint64_t generation() const { return generation_; }
   uint64_t row_generation(int row) const;

@@ -33,6 +33,9 @@ constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth
                                                        {"ascii", AmbiguousWidth::Ascii}};
 constexpr int kMinRows = 20;
 constexpr int kMaxRows = 31;
+// The frame's rows: ten slots and their borders. A PC-98 below them becomes a 25-line screen at
+// the launcher's start; an AT keeps the rows it has.
+constexpr int kFrameRows = 24;
 
 template <typename T, size_t N>
 std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view value) {
@@ -179,6 +182,11 @@ std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
     if (Problem problem = setting.read(value, settings, host_names)) {
       return std::string(setting.name) + " " + *problem;
     }
+  }
+  if (settings.machine.family == platform::Family::At && settings.machine.rows < kFrameRows) {
+    return "KOYOMI_ROWS must be " + std::to_string(kFrameRows) + " to " + std::to_string(kMaxRows) +
+           " in AT mode, where the frame needs " + std::to_string(kFrameRows) +
+           " rows: " + std::to_string(settings.machine.rows);
   }
   settings.machine.drives = platform::DriveMap::from_environment(getenv);
   return settings;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/civil_time.h"
+#include "platform/clock.h"
 
 namespace host {
 namespace {
@@ -138,8 +139,10 @@ bool parse_click(std::string_view argument, Steps& steps) {
 }
 
 bool parse_tick(std::string_view argument, Steps& steps) {
+  // No move can take the clock further than across all the years it shows.
   const std::optional<long> seconds = number<long>(argument);
-  if (!seconds) return false;
+  const long span = static_cast<long>(platform::clock_span_seconds());
+  if (!seconds || *seconds > span || *seconds < -span) return false;
   InputEvent tick = event_of(InputEvent::Kind::AdvanceClock);
   tick.seconds = *seconds;
   steps.emplace_back(tick);

@@ -93,6 +93,8 @@ TEST(ScriptTest, EachTokenGivesItsSteps) {
       {"click:48,128", {"mouse 48,128,1", "mouse 48,128,0"}},
       {"tick:0", {"tick 0"}},
       {"tick:86400", {"tick 86400"}},
+      {"tick:315537897599",
+       {"tick 315537897599"}},  // from the first second of year 1 to the last of 9999
       {"at:1991-05-06T10:00:00", {"at 1991-5-6 10:0:0"}},
       {"AT:2000-02-29T23:59:59", {"at 2000-2-29 23:59:59"}},
       {"snap:/tmp/a:b,c.txt", {"snap /tmp/a:b,c.txt"}},
@@ -151,6 +153,8 @@ TEST(ScriptTest, ABadTokenIsNamedInTheMessage) {
       "tick:+1",
       "tick:1.5",
       "tick:99999999999999999999",
+      "tick:315537897600",
+      "tick:9300000000000000",
       "at:1991-05-06",
       "at:1991-02-30T10:00:00",
       "at:",

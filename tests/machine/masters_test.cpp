@@ -28,9 +28,11 @@ TEST(Masters, TextRowsAreTheBiosDataBytePlusOne) {
     for (int rows : {20, 25, 28, 30, 31}) {
       SCOPED_TRACE(testing::Message() << (family == Family::Pc98 ? "pc98 " : "at ") << rows);
       EmulatedMachine m(family, rows);
+      // On a PC-98 the 25-line command makes a 20-line screen one of 25.
+      const int after = family == Family::Pc98 && rows < 25 ? 25 : rows;
       if (family == Family::Pc98) console_25_lines();
-      EXPECT_EQ(text_rows(), rows);
-      EXPECT_EQ(m.last_trace(), "text_rows() -> " + std::to_string(rows));
+      EXPECT_EQ(text_rows(), after);
+      EXPECT_EQ(m.last_trace(), "text_rows() -> " + std::to_string(after));
     }
   }
 }

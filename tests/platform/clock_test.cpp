@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,33 @@ TEST(Clock, StandingStillMovesOnlyByClockEvents) {
   clock.set({1999, 12, 31, 23, 59, 59});
   real.steady += 10'000;
   EXPECT_EQ(clock.now(), (CivilTime{1999, 12, 31, 23, 59, 59}));
+}
+
+// The clock keeps to the years 1 to 9999, however far and however often it is moved.
+TEST(Clock, StaysWithinTheYearsItCanShow) {
+  const CivilTime last{9999, 12, 31, 23, 59, 59};
+  EXPECT_EQ(clock_span_seconds(), 315'537'897'599);
+  for (bool stands_still : {true, false}) {
+    SCOPED_TRACE(stands_still ? "standing" : "running");
+    FakeTime real;
+    Clock clock(CivilTime{9999, 12, 31, 23, 59, 0}, stands_still, real.sources());
+    clock.advance(120);
+    EXPECT_EQ(clock.now(), last);
+    real.steady += 3'600'000;
+    EXPECT_EQ(clock.now(), last);
+    for (int i = 0; i < 4; ++i) clock.advance(INT64_MAX);
+    EXPECT_EQ(clock.now(), last);
+    clock.advance(-clock_span_seconds());
+    EXPECT_EQ(clock.now().year, 1);
+    clock.advance(INT64_MIN);
+    EXPECT_EQ(clock.now(), (CivilTime{1, 1, 1, stands_still ? 0 : 1, 0, 0}));  // an hour ran
+  }
+  FakeTime real;
+  Clock host_time(std::nullopt, false, real.sources());
+  for (int i = 0; i < 4; ++i) host_time.advance(INT64_MAX);
+  EXPECT_EQ(host_time.now(), last);
+  for (int i = 0; i < 2; ++i) host_time.advance(INT64_MIN);
+  EXPECT_EQ(host_time.now().year, 1);
 }
 
 TEST(Clock, RunsFromItsStartAtRealSpeed) {

@@ -181,6 +181,22 @@ TEST_F(Pc98ConsoleTest, EraseLineAndPartsOfTheScreen) {
   EXPECT_EQ(cell(2, 2), TextCell{});
 }
 
+// The 25-line command turns a screen of 20 to 24 rows into one of 25; 25 or more stay.
+TEST(Pc98Console, TheTwentyFiveLineCommandGivesTwentyFiveRows) {
+  const std::pair<int, int> cases[] = {{20, 25}, {23, 25}, {24, 25}, {25, 25}, {30, 30}, {31, 31}};
+  for (auto [rows, after] : cases) {
+    SCOPED_TRACE(rows);
+    Pc98Video video(rows);
+    Pc98Console console(video);
+    for (char c : std::string_view("\x1b[>1h\x1b[2J")) console.write(static_cast<uint8_t>(c));
+    EXPECT_EQ(video.text.rows(), rows);  // only the line command changes the rows
+    for (char c : std::string_view("\x1b[>3l\x1b[25;1Hx")) console.write(static_cast<uint8_t>(c));
+    EXPECT_EQ(video.text.rows(), after);
+    EXPECT_EQ(console.cursor_row(), 24);
+    EXPECT_EQ(video.text.at(0, 24).code, 'x');
+  }
+}
+
 TEST_F(Pc98ConsoleTest, ConsoleModesSwitchTheirFlags) {
   write("\x1b[>1h");
   EXPECT_FALSE(video.function_key_row_shown);

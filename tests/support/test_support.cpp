@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,13 +80,43 @@ std::string drain(int fd) {
 std::vector<std::string> child_environment(const std::map<std::string, std::string>& env) {
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "KOYOMI_", 7) != 0) result.emplace_back(*e);
+    const std::string entry = *e;
+    const bool overridden = env.count(entry.substr(0, entry.find('='))) > 0;
+    if (entry.rfind("KOYOMI_", 0) != 0 && !overridden) result.push_back(entry);
   }
   for (const auto& [key, value] : env) result.push_back(key + "=" + value);
   return result;
 }
 
 }  // namespace
+
+int start_koyomi(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env, const std::string& cwd,
+                 int terminal) {
+  std::vector<std::string> argv_text{KOYOMI_BINARY};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<std::string> env_text = child_environment(env);
+  std::vector<char*> argv, envp;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    int fd = terminal;
+    if (fd >= 0) {
+      setsid();
+      ioctl(fd, TIOCSCTTY, 0);
+    } else {
+      fd = open("/dev/null", O_RDWR);
+    }
+    for (int standard = 0; standard < 3; ++standard) dup2(fd, standard);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
 
 RunResult run_koyomi(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, const std::string& cwd) {

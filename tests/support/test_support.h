@@ -42,6 +42,13 @@ struct RunResult {
 RunResult run_koyomi(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, const std::string& cwd);
 
+// Starts build/koyomi as run_koyomi does, without waiting for it, and returns its pid. Its
+// standard input, output and error are `terminal` (a pseudo-terminal's slave, which becomes the
+// controlling terminal of the child's new session) or, with -1, /dev/null.
+int start_koyomi(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env, const std::string& cwd,
+                 int terminal = -1);
+
 // Shift_JIS text from a UTF-8 literal, for fixtures with Japanese text (via iconv).
 std::string sjis(const std::string& utf8);
 

@@ -10,6 +10,7 @@
 #include "host/common/glyphs.h"
 #include "host/common/screen_dump.h"
 #include "platform/display.h"
+#include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
 
 namespace {

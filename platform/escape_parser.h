@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace platform {
 
@@ -62,11 +63,11 @@ struct EscapeRoute {
 
 // Hands a token to a driver: characters to print(width, code), controls and sequences to the
 // handler their table names; what no table names is ignored.
-template <class Driver, size_t Controls, size_t Sequences>
+template <class Driver>
 void route_token(Driver& driver, const EscapeToken& token,
-                 const EscapeRoute<Driver> (&controls)[Controls],
-                 const EscapeRoute<Driver> (&sequences)[Sequences]) {
-  auto run = [&](const auto& table, uint8_t marker, uint8_t key) {
+                 std::span<const EscapeRoute<Driver>> controls,
+                 std::span<const EscapeRoute<Driver>> sequences) {
+  auto run = [&](std::span<const EscapeRoute<Driver>> table, uint8_t marker, uint8_t key) {
     for (const EscapeRoute<Driver>& route : table) {
       if (route.marker == marker && route.key == key) return (driver.*route.handler)(token);
     }

@@ -1,6 +1,7 @@
 // The PC-98's display: a text plane over a 640 x 400 graphics plane, the CRT state that the CRT
-// BIOS sets (cursor, user-defined characters) and the graphics state that the LIO sets (screen
-// mode, palette), plus the PC-98 console driver that turns INT 29h bytes into text cells.
+// BIOS sets (cursor, user-defined characters), the graphics state that the LIO sets (screen
+// mode, palette), and the console state the screen shows. The PC-98 console driver
+// (pc98_console.h) writes the text.
 //
 // The text plane shows in front of the graphics: a text cell's glyph pixels show its text colour
 // and its other pixels show the graphics behind them; reverse video swaps the two.
@@ -8,9 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 
-#include "platform/console_driver.h"
 #include "platform/graphics_plane.h"
 #include "platform/palette.h"
 #include "platform/text_screen.h"
@@ -18,6 +17,8 @@
 namespace platform {
 
 struct Pc98Video {
+  static constexpr int kLines25 = 25;  // the rows of the 25-line mode
+
   explicit Pc98Video(int rows);
 
   TextScreen text;
@@ -38,24 +39,11 @@ struct Pc98Video {
   bool sixteen_colours = true;  // the machine has the 16-colour board
 
   // Console state that the screen shows.
+  int cursor_column = 0;  // 0-based
+  int cursor_row = 0;
   bool function_key_row_shown = true;  // ESC [>1h hides it, ESC [>1l shows it
   // ESC [>3l: a screen of fewer rows (20) gets 25; a resident 30-line driver keeps its own.
   bool lines_25_mode = true;
-};
-
-class Pc98Console final : public ConsoleDriver {
- public:
-  explicit Pc98Console(Pc98Video& video);
-  void write(uint8_t byte) override;
-
-  int cursor_column() const;  // 0-based
-  int cursor_row() const;
-  const TextAttr& attribute() const;
-
- private:
-  struct State;
-  Pc98Video& video_;
-  std::shared_ptr<State> state_;
 };
 
 }  // namespace platform

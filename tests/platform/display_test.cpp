@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/at_video.h"
+#include "platform/dosv_display.h"
+#include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
 
 namespace platform {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/at_video.h"
+#include "platform/dosv_display.h"
 
 namespace platform {
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/pixel/renderer.h"
+#include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
 #include "support/test_support.h"
 

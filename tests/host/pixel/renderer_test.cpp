@@ -6,6 +6,8 @@
 
 #include "host/pixel/pixel_testing.h"
 #include "platform/at_video.h"
+#include "platform/dosv_display.h"
+#include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
 
 namespace host::pixel {

@@ -1,0 +1,161 @@
+#include "platform/text_console.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr int kTabWidth = 8;
+const TextAttr kBlank{};  // colour 7 on 0, no flags: what the console erases with
+
+constexpr ConsoleRoute kControls[] = {{0, '\r', &TextConsole::carriage_return},
+                                      {0, '\n', &TextConsole::line_feed},
+                                      {0, '\b', &TextConsole::backspace},
+                                      {0, '\t', &TextConsole::tab}};
+
+}  // namespace
+
+TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleFamily& family)
+    : text_(text), column_(column), row_(row), family_(family) {}
+
+void TextConsole::write(uint8_t byte) {
+  for (const EscapeToken& token : parser_.feed(byte)) {
+    route_token(*this, token, std::span<const ConsoleRoute>(kControls), family_.sequences);
+  }
+}
+
+// The cursor may have been set anywhere (the AT's BIOS cursor); the console writes only on the
+// screen. A two-column character does not start in the last column: it goes to the next line
+// whole. Writing over half of a two-column character blanks its other half, which changes too.
+void TextConsole::print(int width, uint16_t code) {
+  column_ = std::clamp(column_, 0, text_.columns() - 1);
+  row_ = std::clamp(row_, 0, text_.rows() - 1);
+  if (column_ + width > text_.columns()) new_line();
+  const std::array<int, 2> neighbours = {column_ - 1, column_ + width};
+  std::array<TextCell, 2> before{};
+  for (int i = 0; i < 2; ++i) {
+    if (text_.contains(neighbours[i], row_)) before[i] = text_.at(neighbours[i], row_);
+  }
+  const TextAttr attr = family_.cell_attr(rendition_);
+  if (width == 1) {
+    text_.put_single(column_, row_, static_cast<uint8_t>(code), attr);
+  } else {
+    text_.put_double(column_, row_, code, attr);
+  }
+  for (int c = column_; c < column_ + width; ++c) cell_changed(c, row_);
+  for (int i = 0; i < 2; ++i) {
+    if (text_.contains(neighbours[i], row_) && !(text_.at(neighbours[i], row_) == before[i])) {
+      cell_changed(neighbours[i], row_);
+    }
+  }
+  advance(width);
+}
+
+void TextConsole::advance(int width) {
+  column_ += width;
+  if (column_ >= text_.columns()) new_line();
+}
+
+void TextConsole::new_line() {
+  column_ = 0;
+  line_feed(EscapeToken{});
+}
+
+void TextConsole::carriage_return(const EscapeToken&) {
+  column_ = 0;
+}
+
+void TextConsole::line_feed(const EscapeToken&) {
+  if (row_ + 1 < text_.rows()) {
+    ++row_;
+    return;
+  }
+  text_.scroll_up(kBlank);
+  scrolled();
+}
+
+void TextConsole::backspace(const EscapeToken&) {
+  column_ = std::max(column_ - 1, 0);
+}
+
+void TextConsole::tab(const EscapeToken&) {
+  advance(kTabWidth - column_ % kTabWidth);
+}
+
+// CUP - ECMA-48 8.3.21: row;column, 1-based; missing or zero parameters mean 1.
+void TextConsole::cursor_position(const EscapeToken& token) {
+  row_ = std::clamp(token.param(0, 1), 1, text_.rows()) - 1;
+  column_ = std::clamp(token.param(1, 1), 1, text_.columns()) - 1;
+}
+
+// ED - ECMA-48 8.3.39: 0 cursor to end, 1 start to cursor, 2 all (and home); each family does
+// the modes it knows.
+void TextConsole::erase_display(const EscapeToken& token) {
+  const int mode = token.param(0, 0);
+  if (mode < 0 || mode > 2 || !(family_.erase_display_modes & (1 << mode))) return;
+  const int cursor = row_ * text_.columns() + column_;
+  const int last = text_.columns() * text_.rows() - 1;
+  switch (mode) {
+    case 0:
+      erase_cells(cursor, last);
+      break;
+    case 1:
+      erase_cells(0, cursor);
+      break;
+    case 2:
+      text_.clear(kBlank);
+      erased();
+      row_ = column_ = 0;
+      break;
+  }
+}
+
+// EL - ECMA-48 8.3.41: 0 cursor to end of line, 1 start of line to cursor, 2 the whole line.
+void TextConsole::erase_line(const EscapeToken& token) {
+  const int start = row_ * text_.columns();
+  const int end = start + text_.columns() - 1;
+  const int mode = token.param(0, 0);
+  if (mode == 0 || mode == 1 || mode == 2) {
+    erase_cells(mode == 0 ? start + column_ : start, mode == 1 ? start + column_ : end);
+  }
+}
+
+void TextConsole::erase_cells(int first, int last) {
+  const int columns = text_.columns();
+  for (int i = first; i <= last; ++i) {
+    text_.put_single(i % columns, i / columns, ' ', kBlank);
+    cell_changed(i % columns, i / columns);
+  }
+}
+
+void TextConsole::select_rendition(const EscapeToken& token) {
+  if (token.param_count == 0) apply_rendition(0);
+  for (int i = 0; i < token.param_count; ++i) apply_rendition(token.param(i, 0));
+}
+
+void TextConsole::apply_rendition(int code) {
+  for (const SgrRule& rule : family_.renditions) {
+    if (code < rule.first || code > rule.last) continue;
+    const uint8_t colour = family_.colours[(code - rule.first) & 7];
+    switch (rule.action) {
+      case SgrRule::Action::Reset:
+        rendition_ = Rendition{};
+        break;
+      case SgrRule::Action::Set:
+        rendition_.*rule.flag = true;
+        break;
+      case SgrRule::Action::Foreground:
+        rendition_.foreground = colour;
+        break;
+      case SgrRule::Action::Background:
+        rendition_.background = colour;
+        break;
+      case SgrRule::Action::ReversedForeground:
+        rendition_.foreground = colour;
+        rendition_.reverse = true;
+        break;
+    }
+  }
+}
+
+}  // namespace platform

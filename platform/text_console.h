@@ -1,0 +1,107 @@
+// The console driver core both families share: bytes from INT 29h go through the escape parser;
+// characters land at the cursor in the current rendition and move it on, wrapping at the right
+// edge and scrolling the whole screen at the bottom; control codes and control sequences are
+// looked up in routing tables, and whatever no table names is ignored.
+//
+// What sets a family apart is data (ConsoleFamily: its SGR rules and colour numbers, its
+// sequences, the erase modes it knows, how a rendition becomes a cell attribute) and a few hooks
+// for what its display does beside the text (mode switches, painting the cells on a plane).
+// The cursor lives where the family keeps it (the PC-98 console's own, the AT's BIOS cursor).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/console_driver.h"
+#include "platform/escape_parser.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+// What SGR has built up, before the family turns it into a cell attribute.
+struct Rendition {
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool bold = false;
+  bool underline = false;
+  bool blink = false;
+  bool reverse = false;
+  bool secret = false;
+};
+
+// SGR - ECMA-48 8.3.117: what the codes first..last do to the rendition.
+struct SgrRule {
+  enum class Action : uint8_t {
+    Reset,               // back to Rendition{}
+    Set,                 // `flag` on
+    Foreground,          // 30-37: the colour of the code
+    Background,          // 40-47: the colour of the code
+    ReversedForeground,  // 40-47: the colour of the code as foreground, and reverse on
+  };
+  int first;
+  int last;
+  Action action;
+  bool Rendition::*flag = nullptr;
+};
+
+class TextConsole;
+using ConsoleRoute = EscapeRoute<TextConsole>;
+
+struct ConsoleFamily {
+  // SGR 30-37 and 40-47 name black, red, green, yellow, blue, magenta, cyan, white; these are
+  // the family's numbers for them.
+  std::array<uint8_t, 8> colours;
+  std::span<const SgrRule> renditions;
+  std::span<const ConsoleRoute> sequences;
+  uint8_t erase_display_modes;  // bit n set: ED n is done
+  TextAttr (*cell_attr)(const Rendition&);
+};
+
+class TextConsole : public ConsoleDriver {
+ public:
+  // `column` and `row` are the cursor, 0-based, kept where the family keeps it.
+  TextConsole(TextScreen& text, int& column, int& row, const ConsoleFamily& family);
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  void write(uint8_t byte) final;
+
+  int cursor_column() const { return column_; }
+  int cursor_row() const { return row_; }
+  const Rendition& rendition() const { return rendition_; }
+
+  // The handlers the routing tables name.
+  void print(int width, uint16_t code);
+  void carriage_return(const EscapeToken&);
+  void line_feed(const EscapeToken&);
+  void backspace(const EscapeToken&);
+  void tab(const EscapeToken&);
+  void cursor_position(const EscapeToken& token);
+  void erase_display(const EscapeToken& token);
+  void erase_line(const EscapeToken& token);
+  void select_rendition(const EscapeToken& token);
+  void private_mode(const EscapeToken& token) { switch_mode(token); }
+
+ protected:
+  // A private-mode sequence of the family's table (ESC [ > n h, ESC [ = n h ...).
+  virtual void switch_mode(const EscapeToken&) {}
+  // The text of a cell changed; the screen scrolled up a row; the whole screen was erased.
+  virtual void cell_changed(int, int) {}
+  virtual void scrolled() {}
+  virtual void erased() {}
+
+ private:
+  void advance(int width);
+  void new_line();
+  void erase_cells(int first, int last);  // row-major cell indices, both included
+  void apply_rendition(int code);
+
+  TextScreen& text_;
+  int& column_;
+  int& row_;
+  const ConsoleFamily& family_;
+  EscapeParser parser_;
+  Rendition rendition_;
+};
+
+}  // namespace platform

@@ -13,8 +13,8 @@ const AtVideo* video(const Machine& machine) {
   const std::optional<AtVideo>& v = machine.devices().at_video;
   return v ? &*v : nullptr;
 }
-AtKeyboard* keyboard(Machine& machine) {
-  std::optional<AtKeyboard>& k = machine.devices().at_keyboard;
+Keyboard* keyboard(Machine& machine) {
+  std::optional<Keyboard>& k = machine.devices().at_keyboard;
   return k ? &*k : nullptr;
 }
 
@@ -55,22 +55,22 @@ int text_columns(const Machine& machine) {
 }
 
 bool key_check(Machine& machine) {
-  AtKeyboard* k = keyboard(machine);
+  Keyboard* k = keyboard(machine);
   if (k == nullptr) return false;
   if (!k->buffer().key_waiting()) machine.pump_input();
   return k->buffer().key_waiting();
 }
 
 uint16_t key_read(Machine& machine) {
-  AtKeyboard* k = keyboard(machine);
+  Keyboard* k = keyboard(machine);
   if (k == nullptr) return 0;
   while (!k->buffer().key_waiting()) machine.pump_input();
   return k->buffer().take();
 }
 
 uint16_t shift_flags(const Machine& machine) {
-  const std::optional<AtKeyboard>& k = machine.devices().at_keyboard;
-  return k ? k->shift_flags() : 0;
+  const std::optional<Keyboard>& k = machine.devices().at_keyboard;
+  return k ? k->shift_state() : 0;
 }
 
 }  // namespace platform::at_bios

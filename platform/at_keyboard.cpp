@@ -1,28 +1,18 @@
 #include "platform/at_keyboard.h"
 
-#include <array>
-
-#include "platform/key_layout.h"
-
 namespace platform {
 namespace {
 
-constexpr KeyRowText layout[] = {
+constexpr KeyRowText kRows[] = {
     {0x02, "1234567890-=", "!@#$%^&*()_+"},
     {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
     {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
     {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 };
 
-struct NamedKey {
-  KeyName name;
-  uint16_t word;
-  uint16_t shift_word;
-};
-
 // The cursor keys of the separate block give E0 as their character; SHIFT leaves their words
 // alone and shows only in the flags. SHIFT+F1 to F10 have their own scan codes.
-constexpr std::array<NamedKey, 20> named_keys{{
+constexpr NamedKey kNamed[] = {
     {KeyName::Esc, 0x011B, 0x011B},         {KeyName::Enter, 0x1C0D, 0x1C0D},
     {KeyName::KeypadEnter, 0xE00D, 0xE00D}, {KeyName::Backspace, 0x0E08, 0x0E08},
     {KeyName::Tab, 0x0F09, 0x0F09},         {KeyName::Space, 0x3920, 0x3920},
@@ -33,30 +23,15 @@ constexpr std::array<NamedKey, 20> named_keys{{
     {KeyName::F5, 0x3F00, 0x5800},          {KeyName::F6, 0x4000, 0x5900},
     {KeyName::F7, 0x4100, 0x5A00},          {KeyName::F8, 0x4200, 0x5B00},
     {KeyName::F9, 0x4300, 0x5C00},          {KeyName::F10, 0x4400, 0x5D00},
-}};
+};
+
+// Left SHIFT and CTRL.
+constexpr KeyboardLayout kLayout{kRows, kNamed, 0x0002, 0x0004};
 
 }  // namespace
 
-std::optional<AtKeyCode> at_key_code(const KeyEvent& key) {
-  if (key.name == KeyName::Character) {
-    std::optional<TypedKey> typed = type_character(layout, key.character, key.shift, key.ctrl);
-    if (!typed) return std::nullopt;
-    return AtKeyCode{static_cast<uint16_t>(typed->scan << 8 | typed->character), typed->shift};
-  }
-  for (const NamedKey& named : named_keys) {
-    if (named.name == key.name)
-      return AtKeyCode{key.shift ? named.shift_word : named.word, key.shift};
-  }
-  return std::nullopt;
-}
-
-void AtKeyboard::press(const KeyEvent& key) {
-  std::optional<AtKeyCode> code = at_key_code(key);
-  if (code) buffer_.press(code->word, code->shift, key.ctrl);
-}
-
-uint16_t AtKeyboard::shift_flags() const {
-  return (buffer_.shift() ? left_shift_bit : 0) | (buffer_.ctrl() ? ctrl_bit : 0);
+const KeyboardLayout& at_key_layout() {
+  return kLayout;
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
-// Typing a printable character on a keyboard layout: which key gives it, with SHIFT or without,
-// and the character code the keyboard reports (the control code when CTRL is held).
+// A keyboard family as data: its main keys row by row, its named keys, and the bits its BIOS
+// reports SHIFT and CTRL in. Typing a printable character on it: which key gives it, with SHIFT
+// or without, and the character code the keyboard reports (the control code when CTRL is held).
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -13,6 +16,20 @@ struct KeyRowText {
   uint8_t first_scan;
   const char* normal;
   const char* shifted;
+};
+
+// A key with a name: its key word (scan << 8 | character), without SHIFT and with it.
+struct NamedKey {
+  KeyName name;
+  uint16_t word;
+  uint16_t shift_word;
+};
+
+struct KeyboardLayout {
+  std::span<const KeyRowText> rows;
+  std::span<const NamedKey> named;
+  uint16_t shift_bit;  // in the BIOS's shift state
+  uint16_t ctrl_bit;
 };
 
 struct TypedKey {

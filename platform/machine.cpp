@@ -5,8 +5,10 @@
 
 #include <cassert>
 
+#include "platform/at_keyboard.h"
 #include "platform/input_event_text.h"
 #include "platform/machine_devices.h"
+#include "platform/pc98_keyboard.h"
 
 namespace platform {
 namespace {
@@ -54,13 +56,13 @@ Machine::Devices::Devices(const MachineOptions& machine_options, InputSource& in
   if (options.family == Family::Pc98) {
     pc98_video.emplace(options.rows);
     pc98_console.emplace(*pc98_video);
-    pc98_keyboard.emplace();
+    pc98_keyboard.emplace(pc98_key_layout());
     mouse.emplace();
     console = &*pc98_console;
   } else {
     at_video.emplace(options.rows);
     dosv_display.emplace(*at_video);
-    at_keyboard.emplace();
+    at_keyboard.emplace(at_key_layout());
     console = &*dosv_display;
   }
 }

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/at_keyboard.h"
 #include "platform/at_video.h"
 #include "platform/bus_mouse.h"
 #include "platform/clock.h"
@@ -16,9 +15,9 @@
 #include "platform/dos_heap.h"
 #include "platform/dos_services.h"
 #include "platform/dosv_display.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc98_console.h"
-#include "platform/pc98_keyboard.h"
 #include "platform/pc98_video.h"
 #include "platform/trace.h"
 
@@ -38,14 +37,14 @@ struct Machine::Devices {
   // PC-98.
   std::optional<Pc98Video> pc98_video;
   std::optional<Pc98Console> pc98_console;
-  std::optional<Pc98Keyboard> pc98_keyboard;
+  std::optional<Keyboard> pc98_keyboard;
   std::optional<BusMouse> mouse;
   void* lio_work_area = nullptr;  // from the DOS heap between lio_start and lio_end
 
   // AT.
   std::optional<AtVideo> at_video;
   std::optional<DosvDisplay> dosv_display;
-  std::optional<AtKeyboard> at_keyboard;
+  std::optional<Keyboard> at_keyboard;
 
   ConsoleDriver* console = nullptr;
   // What the program's libraries keep between calls (the screen library's mouse values and VGA

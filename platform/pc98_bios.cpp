@@ -31,7 +31,7 @@ uint16_t key_read(Machine& machine) {
 
 uint8_t shift_state(Machine& machine) {
   Machine::Devices& d = machine.devices();
-  const uint8_t state = d.pc98_keyboard ? d.pc98_keyboard->shift_state() : 0;
+  const auto state = static_cast<uint8_t>(d.pc98_keyboard ? d.pc98_keyboard->shift_state() : 0);
   d.trace.call("pc98_shift_state", "", trace_hex(state, 2));
   return state;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/at_keyboard.h"
+#include "platform/keyboard.h"
 #include "platform/pc98_keyboard.h"
 
 namespace platform {
@@ -68,19 +69,17 @@ const KeyCase key_cases[] = {
 TEST(Keyboard, EachScriptedKeyGivesTheCodesOfBothKeyboards) {
   for (const KeyCase& c : key_cases) {
     SCOPED_TRACE(c.name);
-    Pc98Keyboard pc98;
+    Keyboard pc98(pc98_key_layout());
     pc98.press(c.event);
     ASSERT_TRUE(pc98.buffer().key_waiting());
     EXPECT_EQ(pc98.buffer().take(), c.pc98_scan << 8 | c.pc98_character);
-    EXPECT_EQ(pc98.shift_state() & Pc98Keyboard::shift_bit, c.pc98_shift ? 1 : 0);
-    EXPECT_EQ((pc98.shift_state() & Pc98Keyboard::ctrl_bit) != 0, c.event.ctrl);
+    EXPECT_EQ(pc98.shift_state(), (c.pc98_shift ? 0x01 : 0) | (c.event.ctrl ? 0x10 : 0));
 
-    AtKeyboard at;
+    Keyboard at(at_key_layout());
     at.press(c.event);
     ASSERT_TRUE(at.buffer().key_waiting());
     EXPECT_EQ(at.buffer().take(), c.at_word);
-    EXPECT_EQ((at.shift_flags() & 0x0003) != 0, c.at_shift);
-    EXPECT_EQ((at.shift_flags() & AtKeyboard::ctrl_bit) != 0, c.event.ctrl);
+    EXPECT_EQ(at.shift_state(), (c.at_shift ? 0x0002 : 0) | (c.event.ctrl ? 0x0004 : 0));
   }
 }
 
@@ -103,12 +102,12 @@ TEST(Keyboard, OnlyEscGivesScanZeroAndOnlyReturnGives1C) {
   for (const KeyEvent& k : every_key()) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(k.name) << " '" << k.character << "' shift "
                                     << k.shift << " ctrl " << k.ctrl);
-    std::optional<Pc98KeyCode> code = pc98_key_code(k);
+    std::optional<KeyCode> code = key_code(pc98_key_layout(), k);
     ASSERT_TRUE(code);
     const bool enter = k.name == KeyName::Enter || k.name == KeyName::KeypadEnter;
-    EXPECT_EQ(code->scan == 0x00, k.name == KeyName::Esc);
-    EXPECT_EQ(code->scan == 0x1C, enter);
-    EXPECT_TRUE(at_key_code(k));
+    EXPECT_EQ(code->word >> 8 == 0x00, k.name == KeyName::Esc);
+    EXPECT_EQ(code->word >> 8 == 0x1C, enter);
+    EXPECT_TRUE(key_code(at_key_layout(), k));
   }
 }
 
@@ -116,14 +115,14 @@ TEST(Keyboard, EveryPrintableCharacterIsTypedAsItself) {
   for (int c = 0x20; c < 0x7F; ++c) {
     SCOPED_TRACE(c);
     const KeyEvent k = c == ' ' ? key(KeyName::Space) : typed(static_cast<char>(c));
-    EXPECT_EQ(pc98_key_code(k)->character, c);
-    EXPECT_EQ(at_key_code(k)->word & 0xFF, c);
+    EXPECT_EQ(key_code(pc98_key_layout(), k)->word & 0xFF, c);
+    EXPECT_EQ(key_code(at_key_layout(), k)->word & 0xFF, c);
   }
 }
 
 TEST(Keyboard, CharactersNoKeyGivesAreDropped) {
-  Pc98Keyboard pc98;
-  AtKeyboard at;
+  Keyboard pc98(pc98_key_layout());
+  Keyboard at(at_key_layout());
   for (uint8_t c : {0x00, 0x7F, 0x80, 0xB1, 0xFF}) {
     pc98.press({KeyName::Character, c});
     at.press({KeyName::Character, c});

@@ -48,7 +48,7 @@ TEST(Machine, PumpsOneEventAtATimeToTheRightDevice) {
 
   machine.pump_input();
   EXPECT_EQ(d.pc98_keyboard->buffer().peek(), 0x2D42);
-  EXPECT_EQ(d.pc98_keyboard->shift_state(), Pc98Keyboard::shift_bit);
+  EXPECT_EQ(d.pc98_keyboard->shift_state(), 0x01);
   machine.pump_input();  // the next event lets SHIFT go
   EXPECT_EQ(d.pc98_keyboard->shift_state(), 0);
   EXPECT_EQ(machine.now(), (CivilTime{1991, 5, 6, 10, 1, 30}));

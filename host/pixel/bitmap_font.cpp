@@ -29,14 +29,8 @@ std::optional<uint32_t> hex_value(std::string_view digits) {
   return value;
 }
 
-// One line "CODE:BITS" as a glyph; nothing for any other line.
-std::optional<std::pair<char32_t, FontGlyph>> parse_line(std::string_view line) {
-  const size_t colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 6) return std::nullopt;
-  const auto code = hex_value(line.substr(0, colon));
-  std::string_view bits = line.substr(colon + 1);
-  if (!bits.empty() && bits.back() == '\r') bits.remove_suffix(1);
-  if (!code || (bits.size() != 32 && bits.size() != 64)) return std::nullopt;
+// The glyph of BITS, 32 or 64 hex digits; nothing when one is not a digit.
+std::optional<FontGlyph> parse_bits(std::string_view bits) {
   FontGlyph glyph;
   glyph.width = bits.size() == 32 ? 8 : 16;
   const size_t digits_per_row = bits.size() / kGlyphRows;
@@ -45,7 +39,7 @@ std::optional<std::pair<char32_t, FontGlyph>> parse_line(std::string_view line) 
     if (!value) return std::nullopt;
     glyph.rows[row] = static_cast<uint16_t>(glyph.width == 8 ? *value << 8 : *value);
   }
-  return std::pair{static_cast<char32_t>(*code), glyph};
+  return glyph;
 }
 
 std::optional<std::string> read_file(const std::string& path, std::string& text) {
@@ -62,25 +56,40 @@ std::optional<std::string> read_file(const std::string& path, std::string& text)
 
 }  // namespace
 
-BitmapFont BitmapFont::parse(std::string_view text) {
+BitmapFont BitmapFont::parse(std::string text) {
   BitmapFont font;
+  font.text_ = std::move(text);
+  const std::string_view all = font.text_;
   size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (auto glyph = parse_line(text.substr(start, end - start))) {
-      font.glyphs_.push_back({glyph->first, glyph->second});
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t colon = line.find(':');
+    const size_t digits = line.size() - colon - 1;
+    if (colon != std::string_view::npos && colon > 0 && colon <= 6 &&
+        (digits == 32 || digits == 64)) {
+      if (auto code = hex_value(line.substr(0, colon))) {
+        font.lines_.push_back({static_cast<char32_t>(*code),
+                               static_cast<uint32_t>(start + colon + 1),
+                               static_cast<uint8_t>(digits)});
+      }
     }
     start = end + 1;
   }
   // Files are kept in code order, but nothing relies on it; a later line for a code wins.
-  std::stable_sort(font.glyphs_.begin(), font.glyphs_.end(),
-                   [](const Entry& a, const Entry& b) { return a.code < b.code; });
-  auto last_of_each = [](const Entry& a, const Entry& b) { return a.code == b.code; };
-  std::reverse(font.glyphs_.begin(), font.glyphs_.end());
-  font.glyphs_.erase(std::unique(font.glyphs_.begin(), font.glyphs_.end(), last_of_each),
-                     font.glyphs_.end());
-  std::reverse(font.glyphs_.begin(), font.glyphs_.end());
+  std::stable_sort(font.lines_.begin(), font.lines_.end(),
+                   [](const Line& a, const Line& b) { return a.code < b.code; });
+  std::vector<Line> last_of_each;
+  for (const Line& line : font.lines_) {
+    if (!last_of_each.empty() && last_of_each.back().code == line.code) {
+      last_of_each.back() = line;
+    } else {
+      last_of_each.push_back(line);
+    }
+  }
+  font.lines_ = std::move(last_of_each);
   return font;
 }
 
@@ -90,16 +99,24 @@ std::variant<BitmapFont, std::string> BitmapFont::load(const std::string& path) 
     return "cannot read the font " + path + ": " + *why + " (install the Debian package " +
            kFontPackage + " or set KOYOMI_FONT)";
   }
-  BitmapFont font = parse(text);
+  BitmapFont font = parse(std::move(text));
   if (font.size() == 0) return "the font " + path + " holds no 16-dot glyphs in the hex format";
   return font;
 }
 
+// A line whose digits are not all hex is no glyph, as if it were not there.
 const FontGlyph* BitmapFont::find(char32_t c) const {
-  auto found = std::lower_bound(glyphs_.begin(), glyphs_.end(), c,
-                                [](const Entry& e, char32_t code) { return e.code < code; });
-  if (found == glyphs_.end() || found->code != c) return nullptr;
-  return &found->glyph;
+  auto cached = glyphs_.find(c);
+  if (cached == glyphs_.end()) {
+    std::optional<FontGlyph> glyph;
+    auto line = std::lower_bound(lines_.begin(), lines_.end(), c,
+                                 [](const Line& l, char32_t code) { return l.code < code; });
+    if (line != lines_.end() && line->code == c) {
+      glyph = parse_bits(std::string_view(text_).substr(line->bits, line->digits));
+    }
+    cached = glyphs_.emplace(c, glyph).first;
+  }
+  return cached->second ? &*cached->second : nullptr;
 }
 
 }  // namespace host::pixel

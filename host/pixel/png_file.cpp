@@ -23,6 +23,7 @@ std::optional<std::string> write_png(const Image& image, const std::string& path
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
+  png.flags = PNG_IMAGE_FLAG_FAST;  // a screen compresses well anyway; the time is worth more
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return std::string(std::strerror(errno));
   const bool written = png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;

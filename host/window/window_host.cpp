@@ -110,6 +110,10 @@ class Picture {
 Picture::Picture(const char* title, Size picture, const WindowOptions& options)
     : options_(options), picture_(picture) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640-pixel picture scaled by a whole number is a plain copy: the CPU does it, and no GL
+  // driver is loaded for it (without a GPU, a software GL of some 90 MB).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Size size = window_size(picture, options);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
                              size.height, SDL_WINDOW_SHOWN);

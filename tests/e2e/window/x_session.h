@@ -50,6 +50,7 @@ class Launcher {
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = 5000ms);
   std::string stderr_text() const;
   std::chrono::steady_clock::time_point started() const { return started_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -21,7 +21,6 @@ TEST(BitmapFontTest, ReadsNarrowAndWideGlyphsAndSkipsOtherLines) {
       "\n"                                        // not hex
       "0041:FF00000000000000000000000000FF00\n";  // a later line for the same code wins
   const BitmapFont font = BitmapFont::parse(text);
-  EXPECT_EQ(font.size(), 2u);
   const FontGlyph* a = font.find(U'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->width, 8);

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
@@ -80,7 +82,10 @@ class SdlVideo {
   bool ready_;
 };
 
-// The window, its renderer and the texture that holds the picture.
+// The window and the picture it shows, painted straight into the window's surface: each
+// window pixel shows the emulated pixel picture_point() finds under it, the same mapping the
+// mouse uses. Only the part of the picture that changed is painted and handed to the window
+// system, so a tick of the clock costs its own few cells.
 class Picture {
  public:
   Picture(const char* title, Size picture, const WindowOptions& options);
@@ -88,78 +93,110 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  bool ready() const { return texture_ != nullptr; }
-  uint32_t window_id() const { return SDL_GetWindowID(window_); }
-  Size picture_size() const { return picture_; }
+  bool ready() const { return window_ != nullptr; }
+  Size picture_size() const { return {shown_.width, shown_.height}; }
   Size window_pixels() const;
   // Shows `image`, resizing the window when the picture's size changed.
   void show(const pixel::Image& image);
-  // Draws the last picture again.
+  // Paints the whole picture again (the window system lost it).
   void redraw();
 
  private:
-  bool make_texture(Size picture);
+  // Paints the picture's columns x1..x2 - 1 of rows y1..y2 - 1.
+  void paint(int x1, int y1, int x2, int y2);
 
   WindowOptions options_;
-  Size picture_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  pixel::Image shown_;
+  bool painted_ = false;  // the whole picture has been painted once
 };
 
 Picture::Picture(const char* title, Size picture, const WindowOptions& options)
-    : options_(options), picture_(picture) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // A 640-pixel picture scaled by a whole number is a plain copy: the CPU does it, and no GL
-  // driver is loaded for it (without a GPU, a software GL of some 90 MB).
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    : options_(options), shown_(picture.width, picture.height) {
+  // The window's own surface, as the X server's shared memory: no GL driver is loaded for it
+  // (without a GPU, a software GL of some 90 MB).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Size size = window_size(picture, options);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
                              size.height, SDL_WINDOW_SHOWN);
-  if (window_ == nullptr) return;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) make_texture(picture);
 }
 
 Picture::~Picture() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-}
-
-bool Picture::make_texture(Size picture) {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  // 0x00RRGGBB in a 32-bit word, as the renderer's pixels are.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               picture.width, picture.height);
-  picture_ = picture;
-  return texture_ != nullptr;
 }
 
 Size Picture::window_pixels() const {
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_GetWindowSize(window_, &width, &height);
   return {width, height};
 }
 
+// The first window pixel whose emulated pixel is at or past `at`.
+int first_window_pixel(int at, int window_extent, int picture_extent) {
+  return static_cast<int>((static_cast<long long>(at) * window_extent + picture_extent - 1) /
+                          picture_extent);
+}
+
 void Picture::show(const pixel::Image& image) {
-  const Size size{image.width, image.height};
-  if (!(size == picture_)) {
-    const Size window = window_size(size, options_);
+  if (!painted_ || image.width != shown_.width || image.height != shown_.height) {
+    shown_ = image;
+    const Size window = window_size(picture_size(), options_);
     SDL_SetWindowSize(window_, window.width, window.height);
-    if (!make_texture(size)) return;
+    redraw();
+    return;
   }
-  SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
-  redraw();
+  int x1 = image.width, y1 = image.height, x2 = 0, y2 = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) == shown_.at(x, y)) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x + 1);
+      y1 = std::min(y1, y);
+      y2 = std::max(y2, y + 1);
+    }
+  }
+  if (x1 >= x2) return;
+  shown_ = image;
+  paint(x1, y1, x2, y2);
 }
 
 void Picture::redraw() {
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  paint(0, 0, shown_.width, shown_.height);
+  painted_ = true;
+}
+
+void Picture::paint(int x1, int y1, int x2, int y2) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || shown_.width == 0 || shown_.height == 0) return;
+  const Size window{surface->w, surface->h};
+  const Size picture = picture_size();
+  SDL_Rect area;
+  area.x = first_window_pixel(x1, window.width, picture.width);
+  area.y = first_window_pixel(y1, window.height, picture.height);
+  area.w = std::min(first_window_pixel(x2, window.width, picture.width), window.width) - area.x;
+  area.h = std::min(first_window_pixel(y2, window.height, picture.height), window.height) - area.y;
+  if (area.w <= 0 || area.h <= 0) return;
+  // 0x00RRGGBB words, as the picture's, are written as they are; any other format is mapped.
+  const bool same_format = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  std::vector<int> source_x(static_cast<size_t>(area.w));
+  for (int x = 0; x < area.w; ++x) source_x[x] = picture_point({area.x + x, 0}, window, picture).x;
+  const int bytes = surface->format->BytesPerPixel;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const int source_y = picture_point({0, y}, window, picture).y;
+    auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < area.w; ++x) {
+      const uint32_t rgb = shown_.at(source_x[x], source_y);
+      const uint32_t pixel =
+          same_format ? rgb | 0xFF000000u
+                      : SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+      SDL_memcpy(row + static_cast<size_t>(area.x + x) * bytes, &pixel, bytes);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 // The window system's events as the machine's input.

@@ -29,10 +29,12 @@ class WindowHostTest : public testing::Test {
     if (!xdotool_available()) GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
   }
 
-  std::unique_ptr<Launcher> launch(const std::string& machine) {
-    return std::make_unique<Launcher>(
-        server_, scratch_.dir().path(), std::vector<std::string>{scratch_.dir().file("menu.cfg")},
-        Environment{{"KOYOMI_MACHINE", machine}, {"KOYOMI_CLOCK", "1991-05-06T10:00:00"}});
+  std::unique_ptr<Launcher> launch(const std::string& machine, Environment env = {}) {
+    env.emplace("KOYOMI_MACHINE", machine);
+    env.emplace("KOYOMI_CLOCK", "1991-05-06T10:00:00");
+    return std::make_unique<Launcher>(server_, scratch_.dir().path(),
+                                      std::vector<std::string>{scratch_.dir().file("menu.cfg")},
+                                      env);
   }
 
   // The headless picture after `script` with the clock standing at 10:00 and `seconds`.
@@ -52,11 +54,13 @@ class WindowHostTest : public testing::Test {
   // Waits until the window, scaled down, is the headless picture after `script` at the second
   // the window's clock shows (it runs from the launch).
   void expect_shows(const Window& window, const Launcher& launcher, const std::string& machine,
-                    const std::string& script) {
+                    const std::string& script, bool four_by_three = false) {
     const auto deadline = std::chrono::steady_clock::now() + 5000ms;
     std::string last;
     while (std::chrono::steady_clock::now() < deadline) {
-      const auto shown = scaled_down(window.pixels(), kScale);
+      const Image pixels = window.pixels();
+      const auto shown =
+          four_by_three ? mapped_down(pixels, 640, 400) : scaled_down(pixels, kScale);
       const int elapsed =
           static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::steady_clock::now() - launcher.started())
@@ -133,6 +137,20 @@ TEST_F(WindowHostTest, ClosingTheWindowCancels) {
   EXPECT_FALSE(scratch_.dir().exists("menuwork.bat"));
   EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "2\r\n");
   EXPECT_EQ(launcher->stderr_text(), "");
+}
+
+TEST_F(WindowHostTest, StretchedToFourByThreeEveryLineShowsItsEmulatedLine) {
+  auto launcher = launch("pc98", {{"KOYOMI_ASPECT", "4:3"}, {"KOYOMI_SCALE", "1"}});
+  const auto window = Window::find(server_, "Koyomi - PC-98");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  EXPECT_EQ(window->pixels().width, 640);
+  EXPECT_EQ(window->pixels().height, 480);
+  // Window pixel (200, 162) is emulated pixel (200, 135): the stretched mouse lands on slot 3.
+  window->move_pointer(200, 162);
+  expect_shows(*window, *launcher, "pc98", "mouse:200,135,0", true);
+  window->click();
+  EXPECT_EQ(launcher->wait_exit(), 0);
+  EXPECT_EQ(scratch_.dir().read("menuwork.bat"), launcher_e2e::batch_for(3));
 }
 
 TEST(WindowHostDisplayTest, WithoutADisplayOneLineAndExitCodeTwo) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/window/window_options.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -248,6 +249,31 @@ std::optional<host::pixel::Image> scaled_down(const host::pixel::Image& picture,
       const uint32_t block = picture.at(x - x % scale, y - y % scale);
       if (picture.at(x, y) != block) return std::nullopt;
       small.at(x / scale, y / scale) = block;
+    }
+  }
+  return small;
+}
+
+}  // namespace window_e2e
+
+namespace window_e2e {
+
+std::optional<host::pixel::Image> mapped_down(const host::pixel::Image& window, int width,
+                                              int height) {
+  using host::window::picture_point;
+  const host::window::Size window_size{window.width, window.height};
+  if (window.width < width || window.height < height) return std::nullopt;
+  host::pixel::Image small(width, height);
+  for (int y = window.height - 1; y >= 0; --y) {  // each emulated pixel's first window pixel last
+    for (int x = window.width - 1; x >= 0; --x) {
+      const auto at = picture_point({x, y}, window_size, {width, height});
+      small.at(at.x, at.y) = window.at(x, y);
+    }
+  }
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const auto at = picture_point({x, y}, window_size, {width, height});
+      if (window.at(x, y) != small.at(at.x, at.y)) return std::nullopt;
     }
   }
   return small;

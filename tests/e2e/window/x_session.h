@@ -85,4 +85,9 @@ class Window {
 // nothing when one is not (the scaling was not by a whole number).
 std::optional<host::pixel::Image> scaled_down(const host::pixel::Image& picture, int scale);
 
+// A window's picture back at `size`, when every window pixel shows the emulated pixel that the
+// window host's mapping finds under it (host/window/window_options.h); nothing when one does not.
+std::optional<host::pixel::Image> mapped_down(const host::pixel::Image& window, int width,
+                                              int height);
+
 }  // namespace window_e2e

@@ -106,4 +106,5 @@ int def_read() {
 
 void def_reset() {
   def_lines.clear();
+  def_line_starts.clear();
 }

@@ -10,7 +10,7 @@
 namespace {
 
 using app_testing::FileTest;
-using app_testing::MachineSetting;
+using platform::MachineOptions;
 
 const char* const sample_definition =
     "#01\r\n Editor\r\ncd \\DOC\r\n\r\nx\r\nedit\r\n"
@@ -22,7 +22,7 @@ const char* const sample_definition =
 
 class BatchFileTest : public FileTest {
  protected:
-  explicit BatchFileTest(const MachineSetting& setting = {}) : FileTest(setting) {
+  explicit BatchFileTest(const MachineOptions& setting = {}) : FileTest(setting) {
     dir().write("menu.def", sample_definition);
     std::strcpy(cfg_def_path, path("menu.def").c_str());
     EXPECT_EQ(def_read(), 1);
@@ -121,7 +121,7 @@ TEST_F(BatchFileTest, CannotCreateShowsTheMessageAndWaitsForAKey) {
   message_position();
   EXPECT_THROW(bat_write(), platform::InputExhausted);
   EXPECT_EQ(message(18), "ERR make batchfile");
-  machine.push(program_testing::typed('x'));
+  machine.push(testing_support::char_event('x'));
   EXPECT_EQ(bat_write(), 0);
   EXPECT_EQ(machine.pending_input(), 0u);
 }
@@ -129,8 +129,8 @@ TEST_F(BatchFileTest, CannotCreateShowsTheMessageAndWaitsForAKey) {
 class FullDiskBatchTest : public BatchFileTest {
  protected:
   FullDiskBatchTest() : BatchFileTest(setting()) {}
-  static MachineSetting setting() {
-    MachineSetting s;
+  static MachineOptions setting() {
+    MachineOptions s;
     s.disk_free = 12;
     return s;
   }
@@ -139,7 +139,7 @@ class FullDiskBatchTest : public BatchFileTest {
 TEST_F(FullDiskBatchTest, APartlyWrittenFileIsRemoved) {
   current_slot = 1;
   message_position();
-  machine.push(program_testing::typed('x'));
+  machine.push(testing_support::char_event('x'));
   EXPECT_EQ(bat_write(), 0);
   EXPECT_EQ(message(18), "ERR make batchfile");
   EXPECT_EQ(machine.pending_input(), 0u);

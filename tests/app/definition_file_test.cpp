@@ -16,7 +16,7 @@ namespace {
 
 using app_testing::Family;
 using app_testing::FileTest;
-using app_testing::MachineSetting;
+using platform::MachineOptions;
 using testing_support::sjis;
 
 class DefinitionFileTest : public FileTest {
@@ -145,7 +145,7 @@ TEST_F(DefinitionFileTest, MissingFileShowsTheMessageAndWaitsForAKey) {
   EXPECT_THROW(def_read(), platform::InputExhausted);  // it asks for a key
   EXPECT_EQ(message(12), "ERR def read");
 
-  machine.push(program_testing::typed('x'));
+  machine.push(testing_support::char_event('x'));
   EXPECT_EQ(def_read(), 0);
   EXPECT_EQ(machine.pending_input(), 0u);
 }
@@ -157,8 +157,8 @@ constexpr size_t short_block_bytes = 32;           // up to 16 bytes and the hea
 class MemoryOverTest : public FileTest, public testing::WithParamInterface<Family> {
  protected:
   MemoryOverTest() : FileTest(setting()) {}
-  static MachineSetting setting() {
-    MachineSetting s;
+  static MachineOptions setting() {
+    MachineOptions s;
     s.family = GetParam();
     s.heap_limit = (GetParam() == Family::Pc98 ? lio_work_area_bytes : 0) + 3 * short_block_bytes;
     return s;
@@ -171,7 +171,7 @@ TEST_P(MemoryOverTest, ShowsTheLineCountWaitsAndEndsWithCode1AfterTheTearDown) {
   std::strcpy(cfg_def_path, path("menu.def").c_str());
   machine.trace_lines();
   message_position();
-  machine.push(program_testing::typed('x'));
+  machine.push(testing_support::char_event('x'));
   try {
     def_read();
     ADD_FAILURE() << "def_read returned";

@@ -12,11 +12,11 @@
 namespace {
 
 using app_testing::FileTest;
-using app_testing::MachineSetting;
+using platform::MachineOptions;
 
 class LastSelectionTest : public FileTest {
  protected:
-  explicit LastSelectionTest(const MachineSetting& setting = {}) : FileTest(setting) {
+  explicit LastSelectionTest(const MachineOptions& setting = {}) : FileTest(setting) {
     std::strcpy(ini_path, path("menu_lt.ini").c_str());
   }
 };
@@ -105,7 +105,7 @@ TEST_F(LastSelectionTest, CannotCreateShowsTheMessageAndWaitsForAKey) {
   message_position();
   EXPECT_THROW(ini_write(), platform::InputExhausted);
   EXPECT_EQ(message(13), "ERR ini write");
-  machine.push(program_testing::typed('x'));
+  machine.push(testing_support::char_event('x'));
   EXPECT_EQ(ini_write(), 0);
   EXPECT_EQ(machine.pending_input(), 0u);
 }
@@ -113,8 +113,8 @@ TEST_F(LastSelectionTest, CannotCreateShowsTheMessageAndWaitsForAKey) {
 class FullDiskIniTest : public LastSelectionTest {
  protected:
   FullDiskIniTest() : LastSelectionTest(setting()) {}
-  static MachineSetting setting() {
-    MachineSetting s;
+  static MachineOptions setting() {
+    MachineOptions s;
     s.disk_free = 0;
     return s;
   }

@@ -11,8 +11,8 @@
 namespace {
 
 using app_testing::Family;
-using app_testing::MachineSetting;
 using app_testing::TestMachine;
+using platform::MachineOptions;
 using Lines = std::vector<std::string>;
 
 Lines with(Lines lines, const Lines& more) {
@@ -95,7 +95,7 @@ class SetUpOrderTest : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(SetUpOrderTest, CallsTheServicesInOrder) {
   const OrderCase& c = GetParam();
-  MachineSetting setting;
+  MachineOptions setting;
   setting.family = c.family;
   setting.heap_limit = c.heap;
   TestMachine machine(setting);

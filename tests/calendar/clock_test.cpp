@@ -74,7 +74,7 @@ TEST(ClockUpdate, WritesOnlyTheFieldsThatChanged) {
     EXPECT_EQ(machine.console_bytes(), step.bytes);
   }
   platform::DisplayView view = machine.view();
-  EXPECT_EQ(calendar_testing::screen_text(view, 59, 20, 18), sjis("２３・０７・００  "));
+  EXPECT_EQ(testing_support::screen_text(view, 59, 20, 18), sjis("２３・０７・００  "));
   for (int column = 59; column <= 76; ++column) EXPECT_EQ(view.at(column - 1, 19).fg, 7);
 }
 

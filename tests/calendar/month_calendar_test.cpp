@@ -14,8 +14,8 @@ namespace {
 
 using calendar_testing::CalendarMachine;
 using calendar_testing::civil;
-using calendar_testing::screen_text;
 using platform::Family;
+using testing_support::screen_text;
 using testing_support::sjis;
 
 // Draws the calendar of `date` whatever day an earlier test left shown: the date check draws

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "console/hand_cursor.h"
-#include "console/test_machine.h"
 #include "machine/masters.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using program_testing::Family;
-using program_testing::TestMachine;
+using testing_support::Family;
+using testing_support::TestMachine;
 
 struct AttrCase {
   uint8_t attribute;
@@ -51,7 +51,7 @@ TEST(ConAttr, ColourIndexShowsTheSameColourInBothModes) {
       con_locate(colour, 1);
       con_attr(static_cast<uint8_t>(colour));
       con_putc('A');
-      EXPECT_EQ(program_testing::cell_at(machine.view(), colour, 1).fg, colour);
+      EXPECT_EQ(testing_support::cell_at(machine.view(), colour, 1).fg, colour);
     }
   }
 }
@@ -76,8 +76,8 @@ TEST(ConLocate, PlacesTheNextCharacterInBothModes) {
     con_locate(1, 1);
     con_putc('Y');
     auto view = machine.view();
-    EXPECT_EQ(program_testing::cell_at(view, 54, 3).code, 'X');
-    EXPECT_EQ(program_testing::cell_at(view, 1, 1).code, 'Y');
+    EXPECT_EQ(testing_support::cell_at(view, 54, 3).code, 'X');
+    EXPECT_EQ(testing_support::cell_at(view, 1, 1).code, 'Y');
   }
 }
 
@@ -106,7 +106,7 @@ TEST(ConPuts, PassesShiftJisByteForByte) {
   machine.console_bytes();
   con_puts(text.c_str());
   EXPECT_EQ(machine.console_bytes(), text);
-  EXPECT_EQ(program_testing::screen_text(machine.view(), 5, 2, 7), text);
+  EXPECT_EQ(testing_support::screen_text(machine.view(), 5, 2, 7), text);
 }
 
 // The cursor as drawn: # outline, o fill, X both, . transparent.

@@ -7,33 +7,6 @@
 
 namespace calendar_e2e {
 
-namespace {
-
-int hex_digit(char c) {
-  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
-std::string unescape(const std::string& quoted) {
-  std::string bytes;
-  for (size_t i = 0; i < quoted.size(); ++i) {
-    char c = quoted[i];
-    if (c != '\\') {
-      bytes += c;
-      continue;
-    }
-    c = quoted[++i];
-    if (c == 'x') {
-      bytes += static_cast<char>(hex_digit(quoted[i + 1]) * 16 + hex_digit(quoted[i + 2]));
-      i += 2;
-    } else {
-      bytes += c == 'e' ? '\x1b' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-    }
-  }
-  return bytes;
-}
-
-}  // namespace
-
 std::string Dump::columns(int column, int row, int width) const {
   const std::string& line = text.at(row - 1);
   std::string out;
@@ -101,8 +74,9 @@ std::vector<AroundCall> console_around(const std::string& trace, const std::stri
   const std::string console = "int29 \"";
   while (std::getline(lines, line)) {
     bool is_console = line.rfind(console, 0) == 0;
-    std::string bytes =
-        is_console ? unescape(line.substr(console.size(), line.size() - console.size() - 1)) : "";
+    std::string bytes = is_console ? testing_support::unescape_trace(line.substr(
+                                         console.size(), line.size() - console.size() - 1))
+                                   : "";
     if (line.rfind(call_prefix, 0) == 0) {
       calls.push_back({last_run, ""});
       collecting = true;

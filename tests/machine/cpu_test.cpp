@@ -2,28 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "emulated_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using machine_test::EmulatedMachine;
 using platform::Family;
+using testing_support::TestMachine;
 
 TEST(Cpu, PeekByteReadsTheBiosDataOfTheFamily) {
   {
-    EmulatedMachine m(Family::Pc98, 30);
+    TestMachine m(Family::Pc98, 30);
     EXPECT_EQ(peek_byte(0x0000, 0x0712), 29);
     EXPECT_EQ(peek_byte(0x0000, 0x053C) & 0x80, 0x80);
     EXPECT_EQ(peek_byte(0x0040, 0x0084), 0);
     EXPECT_EQ(m.last_trace(), "peek_byte(0x0040,0x0084) -> 0x00");
   }
-  EmulatedMachine m(Family::At, 28);
+  TestMachine m(Family::At, 28);
   EXPECT_EQ(peek_byte(0x0040, 0x0084), 27);
   EXPECT_EQ(peek_byte(0x0000, 0x0712), 0);
 }
 
 TEST(Cpu, InterruptFlagIsTracedAsCliAndSti) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   disable_interrupts();
   EXPECT_FALSE(m.devices().interrupts_enabled);
   enable_interrupts();

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "emulated_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using machine_test::EmulatedMachine;
 using platform::Family;
 using platform::KeyName;
+using testing_support::TestMachine;
 using namespace testing_support;
 
 void put(const std::string& bytes) {
@@ -18,10 +18,10 @@ void put(const std::string& bytes) {
 TEST(Dos, FastPutcWritesToTheFamilysConsoleAndTracesTheRun) {
   for (Family family : {Family::Pc98, Family::At}) {
     SCOPED_TRACE(family == Family::Pc98 ? "pc98" : "at");
-    EmulatedMachine m(family);
+    TestMachine m(family);
     put("\x1b[2JA\x82\xA0");
     dos_get_date();
-    const platform::DisplayView view = m.machine->view();
+    const platform::DisplayView view = m.machine().view();
     EXPECT_EQ(view.at(0, 0).code, 'A');
     EXPECT_EQ(view.at(1, 0).code, 0x82A0);
     EXPECT_EQ(m.trace().at(0), "int29 \"\\e[2JA\\x82\\xA0\"");
@@ -29,7 +29,7 @@ TEST(Dos, FastPutcWritesToTheFamilysConsoleAndTracesTheRun) {
 }
 
 TEST(Dos, DateAndTimeComeFromTheClock) {
-  EmulatedMachine m(Family::Pc98, 25, {tick_event(3600 * 14)});
+  TestMachine m(Family::Pc98, 25, {tick_event(3600 * 14)});
   const DosDate date = dos_get_date();
   EXPECT_EQ(date.year, 1991);
   EXPECT_EQ(date.month, 5);
@@ -42,24 +42,24 @@ TEST(Dos, DateAndTimeComeFromTheClock) {
   EXPECT_EQ(time.hundredths, 0);
   EXPECT_EQ(m.trace(), (std::vector<std::string>{"dos_get_date() -> 1991-05-06,1",
                                                  "dos_get_time() -> 10:00:00.00"}));
-  m.machine->pump_input();
+  m.machine().pump_input();
   EXPECT_EQ(dos_get_date().day, 7);
   EXPECT_EQ(dos_get_time().hour, 0);
 }
 
 TEST(Dos, KeyWaitTakesEventsUntilAKey) {
-  EmulatedMachine pc98(
+  TestMachine pc98(
       Family::Pc98, 25,
       {idle_event(), mouse_event(3, 3, 1), key_event(KeyName::Enter), char_event('b')});
   EXPECT_EQ(dos_key_wait(), 0x0D);
-  EXPECT_EQ(pc98.input.taken(), 3);
+  EXPECT_EQ(pc98.input_taken(), 3);
   EXPECT_EQ(pc98.last_trace(), "dos_key_wait() -> 0x0D");
   EXPECT_EQ(dos_key_wait(), 'b');
   EXPECT_THROW(dos_key_wait(), platform::InputExhausted);
 }
 
 TEST(Dos, KeyWaitOnAnAtGivesNoCharacterForTheCursorKeys) {
-  EmulatedMachine at(
+  TestMachine at(
       Family::At, 25,
       {key_event(KeyName::Up), key_event(KeyName::F1), char_event('B'), key_event(KeyName::Esc)});
   EXPECT_EQ(dos_key_wait(), 0);
@@ -72,7 +72,7 @@ TEST(Dos, KeyWaitOnAnAtGivesNoCharacterForTheCursorKeys) {
 TEST(Dos, AllocationStopsAtTheHeapLimit) {
   platform::MachineOptions options;
   options.heap_limit = 128;
-  EmulatedMachine m(Family::Pc98, 25, {}, options);
+  TestMachine m(options);
   void* a = dos_alloc(60);  // 80 bytes
   EXPECT_NE(a, nullptr);
   EXPECT_EQ(dos_alloc(33), nullptr);  // 64
@@ -83,24 +83,25 @@ TEST(Dos, AllocationStopsAtTheHeapLimit) {
   EXPECT_EQ(dos_alloc(0), nullptr);
   EXPECT_EQ(m.last_trace(), "dos_alloc(0) -> null");
 
-  EmulatedMachine standard(Family::Pc98);
+  TestMachine standard(Family::Pc98);
   EXPECT_NE(dos_alloc(platform::default_heap_bytes - 16), nullptr);
   EXPECT_EQ(dos_alloc(1), nullptr);
   options.heap_limit.reset();
-  EmulatedMachine unlimited(Family::Pc98, 25, {}, options);
+  TestMachine unlimited(options);
   EXPECT_NE(dos_alloc(10'000'000), nullptr);
 }
 
 class DosFiles : public testing::Test {
  protected:
-  DosFiles() : m(Family::At, 25, {}, options_with_drive()) {}
+  DosFiles() : m(options_with_drive()) {}
   platform::MachineOptions options_with_drive() {
     platform::MachineOptions options;
+    options.family = Family::At;
     options.drives.roots['C' - 'A'] = disk.path();
     return options;
   }
   testing_support::ScratchDir disk;  // before the machine, which maps it
-  EmulatedMachine m;
+  TestMachine m;
 };
 
 TEST_F(DosFiles, WriteAndReadBackThroughTheDriveMap) {
@@ -177,7 +178,7 @@ TEST(Dos, AFullDiskShowsInTheCloseOrTheWrite) {
   platform::MachineOptions options;
   options.drives.roots['C' - 'A'] = disk.path();
   options.disk_free = 6;
-  EmulatedMachine m(Family::Pc98, 25, {}, options);
+  TestMachine m(options);
   DosFile* bat = dos_open("C:\\menuwork.bat", "wt");
   ASSERT_NE(bat, nullptr);
   EXPECT_TRUE(dos_puts("c:\ncd \\\n", bat));

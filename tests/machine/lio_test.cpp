@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "emulated_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using machine_test::EmulatedMachine;
 using platform::Family;
+using testing_support::TestMachine;
 
 TEST(Lio, StartReservesTheWorkAreaFromTheDosHeapUntilTheEnd) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   EXPECT_TRUE(lio_start());
   EXPECT_EQ(m.devices().heap.used(), 6160u + 16);  // 385 paragraphs and the header
   lio_end();
@@ -19,7 +19,7 @@ TEST(Lio, StartReservesTheWorkAreaFromTheDosHeapUntilTheEnd) {
 
   platform::MachineOptions small;
   small.heap_limit = 6159;
-  EmulatedMachine tight(Family::Pc98, 25, {}, small);
+  TestMachine tight(small);
   EXPECT_FALSE(lio_start());
   EXPECT_EQ(tight.devices().heap.used(), 0u);
   lio_end();
@@ -38,20 +38,20 @@ int sixteen_colour_test() {
 
 TEST(Lio, SixteenColoursOnlyWithTheBoard) {
   {
-    EmulatedMachine m(Family::Pc98);
+    TestMachine m(Family::Pc98);
     EXPECT_EQ(sixteen_colour_test(), 8);
     EXPECT_EQ(m.devices().pc98_video->palette_mode, 2);
     EXPECT_EQ(m.devices().pc98_video->graphics.paper(0, 0), 0);
     EXPECT_EQ(m.trace().at(3), "lio_gpoint(0,0) -> 8");
   }
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   m.devices().pc98_video->sixteen_colours = false;
   EXPECT_EQ(sixteen_colour_test(), 0);
   EXPECT_EQ(m.devices().pc98_video->palette_mode, 0);
 }
 
 TEST(Lio, ScreenAndColourCallsSetTheGraphicsState) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   platform::Pc98Video& video = *m.devices().pc98_video;
   lio_gscreen(3, 0, 0, 1);
   EXPECT_TRUE(video.graphics_shown);
@@ -72,7 +72,7 @@ TEST(Lio, ScreenAndColourCallsSetTheGraphicsState) {
 }
 
 TEST(Lio, EightColourModeKeepsThreeBits) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   lio_gcolor1(0, 0, 7, 0);
   lio_gpset(639, 399, 13);
   EXPECT_EQ(lio_gpoint(639, 399), 5);

@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "emulated_machine.h"
 #include "machine/dos.h"
 #include "machine/pc98_rom.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using machine_test::EmulatedMachine;
 using platform::Family;
+using testing_support::TestMachine;
 using namespace testing_support;
 
 TEST(Masters, DetectsTheMachineFamily) {
   {
-    EmulatedMachine m(Family::Pc98);
+    TestMachine m(Family::Pc98);
     EXPECT_EQ(detect_machine(), machine_pc98);
     EXPECT_EQ(m.last_trace(), "detect_machine() -> 0x0020");
   }
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   EXPECT_EQ(detect_machine(), machine_at_video);
   EXPECT_EQ(m.last_trace(), "detect_machine() -> 0x0010");
 }
@@ -27,7 +27,7 @@ TEST(Masters, TextRowsAreTheBiosDataBytePlusOne) {
   for (Family family : {Family::Pc98, Family::At}) {
     for (int rows : {20, 25, 28, 30, 31}) {
       SCOPED_TRACE(testing::Message() << (family == Family::Pc98 ? "pc98 " : "at ") << rows);
-      EmulatedMachine m(family, rows);
+      TestMachine m(family, rows);
       // On a PC-98 the 25-line command makes a 20-line screen one of 25.
       const int after = family == Family::Pc98 && rows < 25 ? 25 : rows;
       if (family == Family::Pc98) console_25_lines();
@@ -38,7 +38,7 @@ TEST(Masters, TextRowsAreTheBiosDataBytePlusOne) {
 }
 
 TEST(Masters, TwentyFiveLinesIsAConsoleCommand) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   m.devices().pc98_video->lines_25_mode = false;
   console_25_lines();
   m.devices().trace.end_run();
@@ -47,7 +47,7 @@ TEST(Masters, TwentyFiveLinesIsAConsoleCommand) {
 }
 
 TEST(Masters, AtTextClearBlanksTheBufferOnlyInTextMode) {
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   platform::AtVideo& video = *m.devices().at_video;
   for (char c : std::string("\x1b[1;32mAB")) dos_fast_putc(static_cast<uint8_t>(c));
   ASSERT_EQ(video.text.at(0, 0).code, 'A');
@@ -66,7 +66,7 @@ TEST(Masters, AtTextClearBlanksTheBufferOnlyInTextMode) {
 }
 
 TEST(Masters, AtSetCursorMovesTheBiosCursor) {
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   at_set_cursor(53, 2);
   EXPECT_EQ(m.devices().at_video->cursor_column, 53);
   EXPECT_EQ(m.devices().at_video->cursor_row, 2);
@@ -74,7 +74,7 @@ TEST(Masters, AtSetCursorMovesTheBiosCursor) {
 }
 
 TEST(Masters, CursorShapeIsWrittenOnlyWhenItChanges) {
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   const uint16_t shape = cursor_shape_get();
   EXPECT_EQ(shape, 0x0607);
   cursor_shape_set(shape | cursor_hidden_bit);
@@ -92,7 +92,7 @@ TEST(Masters, CursorShapeIsWrittenOnlyWhenItChanges) {
 }
 
 TEST(Masters, VideoStateRestoreUndoesTheConsolesGraphicsMode) {
-  EmulatedMachine m(Family::At, 30);
+  TestMachine m(Family::At, 30);
   platform::AtVideo& video = *m.devices().at_video;
   VideoState saved{};
   video_state_save(&saved);
@@ -113,7 +113,7 @@ TEST(Masters, VideoStateRestoreUndoesTheConsolesGraphicsMode) {
 }
 
 TEST(Masters, VgaOpenLoadsThePaletteOfThePc98ColourOrder) {
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   platform::AtVideo& video = *m.devices().at_video;
   EXPECT_EQ(vga_open(18, 640, 400), 0);
   EXPECT_FALSE(video.graphics_mode());
@@ -141,7 +141,7 @@ class VgaBox : public testing::Test {
     }
     return all;
   }
-  EmulatedMachine m{Family::At};
+  TestMachine m{Family::At};
 };
 
 TEST_F(VgaBox, PaintsBothCornersIncludedInAnyCornerOrder) {
@@ -210,8 +210,8 @@ TEST_F(VgaBox, ClipsToTheScreenAndDrawsNothingInTextMode) {
 }
 
 TEST(Masters, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
-  EmulatedMachine m(Family::Pc98, 25,
-                    {mouse_event(100, 50, 1), mouse_event(900, -3, 2), mouse_event(5, 5, 0)});
+  TestMachine m(Family::Pc98, 25,
+                {mouse_event(100, 50, 1), mouse_event(900, -3, 2), mouse_event(5, 5, 0)});
   platform::BusMouse& mouse = *m.devices().mouse;
   auto values = [] {
     const MouseValues v = mouse_values();
@@ -219,7 +219,7 @@ TEST(Masters, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
   };
   EXPECT_EQ(values(), (std::array<int, 3>{0, 0, 0}));  // a new machine's library
   mouse_open(7, 6);
-  EXPECT_TRUE(m.machine->interrupt_handler_installed());
+  EXPECT_TRUE(m.machine().interrupt_handler_installed());
   EXPECT_EQ(values(), (std::array<int, 3>{320, 200, 0}));
   EXPECT_FALSE(mouse.cursor.visible);
   mouse_show();
@@ -233,14 +233,14 @@ TEST(Masters, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
   EXPECT_EQ(values(), (std::array<int, 3>{639, 0, 2}));
 
   mouse_close();
-  EXPECT_FALSE(m.machine->interrupt_handler_installed());
+  EXPECT_FALSE(m.machine().interrupt_handler_installed());
   EXPECT_FALSE(mouse.cursor.visible);
   EXPECT_FALSE(pc98_key_sense());
   EXPECT_EQ(values(), (std::array<int, 3>{639, 0, 2}));
 }
 
 TEST(Masters, MouseShapeReplacesTheCursor) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   mouse_open(7, 6);
   uint16_t pattern[32];
   for (int i = 0; i < 32; ++i) pattern[i] = static_cast<uint16_t>(0x0101 * i);
@@ -251,22 +251,22 @@ TEST(Masters, MouseShapeReplacesTheCursor) {
   EXPECT_EQ(cursor.colour1, 7);
   EXPECT_EQ(cursor.colour2, 6);
   EXPECT_TRUE(std::equal(cursor.pattern.begin(), cursor.pattern.end(), pattern));
-  EXPECT_EQ(m.machine->view().mouse.pattern[31], pattern[31]);
+  EXPECT_EQ(m.machine().view().mouse.pattern[31], pattern[31]);
   EXPECT_EQ(m.last_trace(), "mouse_shape(4,2,7,6)");
   mouse_close();
 }
 
 TEST(Masters, AnAtHasNoMouse) {
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   mouse_open(7, 6);
-  EXPECT_FALSE(m.machine->interrupt_handler_installed());
+  EXPECT_FALSE(m.machine().interrupt_handler_installed());
   EXPECT_EQ(mouse_values().x, 0);
   EXPECT_EQ(mouse_values().y, 0);
   mouse_close();
 }
 
 TEST(Masters, AtKeyTranslateGivesTheLibrarysCodes) {
-  EmulatedMachine m(Family::At);
+  TestMachine m(Family::At);
   struct Case {
     uint16_t flags;
     uint16_t word;
@@ -288,23 +288,23 @@ TEST(Masters, AtKeyTranslateGivesTheLibrarysCodes) {
 }
 
 TEST(Masters, AtKeyPollTakesOneEventPerPoll) {
-  EmulatedMachine m(Family::At, 25,
-                    {key_event(platform::KeyName::Up, true), idle_event(),
-                     char_event('e', false, true), mouse_event(1, 1, 1)});
+  TestMachine m(Family::At, 25,
+                {key_event(platform::KeyName::Up, true), idle_event(), char_event('e', false, true),
+                 mouse_event(1, 1, 1)});
   const AtKey up = at_key_poll();
   EXPECT_EQ(up.key_word, 0x48E0);
   EXPECT_EQ(up.shift_flags, 0x0002);
   EXPECT_EQ(at_key_translate(up.shift_flags, up.key_word), 18);
-  EXPECT_EQ(m.input.taken(), 1);
+  EXPECT_EQ(m.input_taken(), 1);
   const AtKey none = at_key_poll();
   EXPECT_EQ(none.key_word, 0);
   EXPECT_EQ(none.shift_flags, 0);
-  EXPECT_EQ(m.input.taken(), 2);
+  EXPECT_EQ(m.input_taken(), 2);
   const AtKey ctrl_e = at_key_poll();
   EXPECT_EQ(ctrl_e.key_word, 0x1205);
   EXPECT_EQ(ctrl_e.shift_flags, 0x0004);
   EXPECT_EQ(at_key_poll().key_word, 0);
-  EXPECT_EQ(m.input.taken(), 4);
+  EXPECT_EQ(m.input_taken(), 4);
   EXPECT_THROW(at_key_poll(), platform::InputExhausted);
   const std::vector<std::string> trace = m.trace();
   EXPECT_EQ(trace.at(0), "event key shift+up");

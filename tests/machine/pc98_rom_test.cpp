@@ -2,29 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "emulated_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using machine_test::EmulatedMachine;
 using platform::Family;
 using platform::KeyName;
+using testing_support::TestMachine;
 using namespace testing_support;
 
 TEST(Pc98Rom, KeySenseTakesExactlyOneEventWhenNoKeyWaits) {
-  EmulatedMachine m(Family::Pc98, 25,
-                    {idle_event(), key_event(KeyName::F3), mouse_event(1, 2, 0), tick_event(1)});
+  TestMachine m(Family::Pc98, 25,
+                {idle_event(), key_event(KeyName::F3), mouse_event(1, 2, 0), tick_event(1)});
   EXPECT_FALSE(pc98_key_sense());
-  EXPECT_EQ(m.input.taken(), 1);
+  EXPECT_EQ(m.input_taken(), 1);
   EXPECT_TRUE(pc98_key_sense());
-  EXPECT_EQ(m.input.taken(), 2);
+  EXPECT_EQ(m.input_taken(), 2);
   EXPECT_TRUE(pc98_key_sense());  // the key still waits: nothing more is taken
-  EXPECT_EQ(m.input.taken(), 2);
+  EXPECT_EQ(m.input_taken(), 2);
   EXPECT_EQ(pc98_key_read(), 0x6400);
-  EXPECT_EQ(m.input.taken(), 2);
+  EXPECT_EQ(m.input_taken(), 2);
   EXPECT_FALSE(pc98_key_sense());
   EXPECT_FALSE(pc98_key_sense());
-  EXPECT_EQ(m.input.taken(), 4);
+  EXPECT_EQ(m.input_taken(), 4);
   EXPECT_THROW(pc98_key_sense(), platform::InputExhausted);
   const std::vector<std::string> trace = m.trace();
   EXPECT_EQ(trace.at(0), "event idle");
@@ -35,10 +35,10 @@ TEST(Pc98Rom, KeySenseTakesExactlyOneEventWhenNoKeyWaits) {
 }
 
 TEST(Pc98Rom, KeyReadWaitsForAKeyAndShiftStaysDownUntilTheNextEvent) {
-  EmulatedMachine m(Family::Pc98, 25,
-                    {idle_event(), tick_event(5), key_event(KeyName::F1, true), idle_event()});
+  TestMachine m(Family::Pc98, 25,
+                {idle_event(), tick_event(5), key_event(KeyName::F1, true), idle_event()});
   EXPECT_EQ(pc98_key_read(), 0x8200);
-  EXPECT_EQ(m.input.taken(), 3);
+  EXPECT_EQ(m.input_taken(), 3);
   EXPECT_EQ(pc98_shift_state(), 0x01);
   EXPECT_FALSE(pc98_key_sense());
   EXPECT_EQ(pc98_shift_state(), 0x00);
@@ -46,13 +46,13 @@ TEST(Pc98Rom, KeyReadWaitsForAKeyAndShiftStaysDownUntilTheNextEvent) {
 }
 
 TEST(Pc98Rom, ShiftStateReportsCtrlInBit4) {
-  EmulatedMachine m(Family::Pc98, 25, {char_event('e', false, true)});
+  TestMachine m(Family::Pc98, 25, {char_event('e', false, true)});
   EXPECT_EQ(pc98_key_read(), 0x1205);
   EXPECT_EQ(pc98_shift_state(), 0x10);
 }
 
 TEST(Pc98Rom, CursorServicesSetTheCrtState) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   platform::Pc98Video& video = *m.devices().pc98_video;
   pc98_cursor_blink(0);
   EXPECT_TRUE(video.cursor_blinks);
@@ -67,7 +67,7 @@ TEST(Pc98Rom, CursorServicesSetTheCrtState) {
 }
 
 TEST(Pc98Rom, DefineCharacterStoresThePatternUnderItsShiftJisCode) {
-  EmulatedMachine m(Family::Pc98);
+  TestMachine m(Family::Pc98);
   uint8_t record[34] = {0, 0};
   for (int i = 0; i < 32; ++i) record[2 + i] = (i % 4 < 2) ? 0xAA : 0x55;
   record[0] = 0xFF;  // the two leading bytes are not part of the pattern
@@ -80,11 +80,11 @@ TEST(Pc98Rom, DefineCharacterStoresThePatternUnderItsShiftJisCode) {
 }
 
 TEST(Pc98Rom, AnAtAnswersNothing) {
-  EmulatedMachine m(Family::At, 25, {key_event(KeyName::Enter)});
+  TestMachine m(Family::At, 25, {key_event(KeyName::Enter)});
   EXPECT_FALSE(pc98_key_sense());
   EXPECT_EQ(pc98_shift_state(), 0);
   pc98_cursor_off();
-  EXPECT_EQ(m.input.taken(), 0);
+  EXPECT_EQ(m.input_taken(), 0);
 }
 
 }  // namespace

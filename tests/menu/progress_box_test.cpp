@@ -5,19 +5,19 @@
 #include <cstring>
 #include <string>
 
-#include "console/test_machine.h"
 #include "machine/masters.h"
 #include "menu/frame.h"
 #include "menu/menu_data.h"
+#include "support/test_machine.h"
 #include "support/test_support.h"
 
 namespace {
 
-using program_testing::cell_at;
-using program_testing::Family;
-using program_testing::screen_text;
-using program_testing::TestMachine;
+using testing_support::cell_at;
+using testing_support::Family;
+using testing_support::screen_text;
 using testing_support::sjis;
+using testing_support::TestMachine;
 
 std::string pieces(const char* piece, int count) {
   std::string run;

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "console/test_machine.h"
 #include "machine/masters.h"
 #include "menu/menu_data.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using program_testing::cell_at;
-using program_testing::Family;
-using program_testing::InputEvent;
-using program_testing::key;
-using program_testing::KeyName;
-using program_testing::mouse;
-using program_testing::TestMachine;
-using program_testing::typed;
+using platform::InputEvent;
+using platform::KeyName;
+using testing_support::cell_at;
+using testing_support::char_event;
+using testing_support::Family;
+using testing_support::key_event;
+using testing_support::mouse_event;
+using testing_support::TestMachine;
 
 constexpr int cancelled = 0;
 constexpr int chosen = 1;
@@ -65,12 +65,12 @@ struct KeyCase {
   MenuEnd expected;
 };
 
-const InputEvent esc = key(KeyName::Esc);
-const InputEvent enter = key(KeyName::Enter);
-const InputEvent up = key(KeyName::Up);
-const InputEvent down = key(KeyName::Down);
+const InputEvent esc = key_event(KeyName::Esc);
+const InputEvent enter = key_event(KeyName::Enter);
+const InputEvent up = key_event(KeyName::Up);
+const InputEvent down = key_event(KeyName::Down);
 InputEvent f(int n, bool shift = false) {
-  return key(static_cast<KeyName>(static_cast<int>(KeyName::F1) + n - 1), shift);
+  return key_event(static_cast<KeyName>(static_cast<int>(KeyName::F1) + n - 1), shift);
 }
 
 const KeyCase key_cases[] = {
@@ -119,57 +119,83 @@ const KeyCase key_cases[] = {
      Family::Pc98,
      12,
      2,
-     {key(KeyName::Esc, true), key(KeyName::Enter, true), key(KeyName::Up, true),
-      key(KeyName::Down, true), f(5, true), typed('B'), esc},
+     {key_event(KeyName::Esc, true), key_event(KeyName::Enter, true), key_event(KeyName::Up, true),
+      key_event(KeyName::Down, true), f(5, true), char_event('B'), esc},
      {cancelled, 2}},
     {"shifted arrows move on 10 slots",
      Family::Pc98,
      10,
      2,
-     {key(KeyName::Up, true), esc},
+     {key_event(KeyName::Up, true), esc},
      {cancelled, 1}},
     // AT: with SHIFT the arrows give other codes; CTRL+E, CTRL+X and CTRL+M act as up, down, enter.
     {"shifted arrows do nothing AT",
      Family::At,
      10,
      2,
-     {key(KeyName::Up, true), key(KeyName::Down, true), esc},
+     {key_event(KeyName::Up, true), key_event(KeyName::Down, true), esc},
      {cancelled, 2}},
     {"control keys AT",
      Family::At,
      10,
      2,
-     {typed('e', false, true), typed('e', false, true), typed('x', false, true),
-      typed('m', false, true)},
+     {char_event('e', false, true), char_event('e', false, true), char_event('x', false, true),
+      char_event('m', false, true)},
      {chosen, 1}},
-    {"keypad enter AT", Family::At, 10, 3, {key(KeyName::KeypadEnter)}, {chosen, 3}},
-    {"no letter search AT", Family::At, 10, 1, {typed('b'), typed('Z'), esc}, {cancelled, 1}},
+    {"keypad enter AT", Family::At, 10, 3, {key_event(KeyName::KeypadEnter)}, {chosen, 3}},
+    {"no letter search AT",
+     Family::At,
+     10,
+     1,
+     {char_event('b'), char_event('Z'), esc},
+     {cancelled, 1}},
     {"left, right, tab and space do nothing",
      Family::Pc98,
      10,
      2,
-     {key(KeyName::Left), key(KeyName::Right), key(KeyName::Tab), key(KeyName::Space), esc},
+     {key_event(KeyName::Left), key_event(KeyName::Right), key_event(KeyName::Tab),
+      key_event(KeyName::Space), esc},
      {cancelled, 2}},
     // PC-98 letter search.
-    {"b finds the next B title", Family::Pc98, 10, 2, {typed('b'), esc}, {cancelled, 7}},
-    {"B again wraps back", Family::Pc98, 10, 2, {typed('b'), typed('B'), esc}, {cancelled, 2}},
+    {"b finds the next B title", Family::Pc98, 10, 2, {char_event('b'), esc}, {cancelled, 7}},
+    {"B again wraps back",
+     Family::Pc98,
+     10,
+     2,
+     {char_event('b'), char_event('B'), esc},
+     {cancelled, 2}},
     {"letter search starts after the highlight",
      Family::Pc98,
      10,
      7,
-     {typed('b'), esc},
+     {char_event('b'), esc},
      {cancelled, 2}},
-    {"no title begins with the letter", Family::Pc98, 10, 3, {typed('q'), esc}, {cancelled, 3}},
-    {"a digit finds a title, not a slot", Family::Pc98, 10, 1, {typed('3'), esc}, {cancelled, 9}},
+    {"no title begins with the letter",
+     Family::Pc98,
+     10,
+     3,
+     {char_event('q'), esc},
+     {cancelled, 3}},
+    {"a digit finds a title, not a slot",
+     Family::Pc98,
+     10,
+     1,
+     {char_event('3'), esc},
+     {cancelled, 9}},
     {"the only match is the highlight itself",
      Family::Pc98,
      10,
      10,
-     {typed('z'), esc},
+     {char_event('z'), esc},
      {cancelled, 10}},
-    {"search beyond 10 slots", Family::Pc98, 12, 1, {typed('t'), enter}, {chosen, 12}},
-    {"search then enter", Family::Pc98, 10, 1, {typed('h'), enter}, {chosen, 8}},
-    {"a lower-case title is never found", Family::Pc98, 10, 5, {typed('b'), esc}, {cancelled, 7}},
+    {"search beyond 10 slots", Family::Pc98, 12, 1, {char_event('t'), enter}, {chosen, 12}},
+    {"search then enter", Family::Pc98, 10, 1, {char_event('h'), enter}, {chosen, 8}},
+    {"a lower-case title is never found",
+     Family::Pc98,
+     10,
+     5,
+     {char_event('b'), esc},
+     {cancelled, 7}},
 };
 
 class KeyTest : public testing::TestWithParam<KeyCase> {};
@@ -202,29 +228,32 @@ struct MouseCase {
 
 // Slot k's row band is pixel lines 32k + 23 to 32k + 54; columns 2 to 53 are x 8 to 423.
 const MouseCase mouse_cases[] = {
-    {"click on slot 3", {mouse(100, 125, 1)}, {chosen, 3}},
-    {"top line of slot 1's band", {mouse(8, 55, 1)}, {chosen, 1}},
-    {"bottom line of slot 10's band", {mouse(423, 374, 1)}, {chosen, 10}},
-    {"above slot 1", {mouse(100, 54, 1), mouse(100, 54, 0), esc}, {cancelled, 5}},
-    {"top of the screen", {mouse(100, 0, 1), mouse(100, 0, 0), esc}, {cancelled, 5}},
-    {"below slot 10", {mouse(100, 375, 1), mouse(100, 375, 0), esc}, {cancelled, 5}},
-    {"right panel", {mouse(424, 125, 1), mouse(424, 125, 0), esc}, {cancelled, 5}},
+    {"click on slot 3", {mouse_event(100, 125, 1)}, {chosen, 3}},
+    {"top line of slot 1's band", {mouse_event(8, 55, 1)}, {chosen, 1}},
+    {"bottom line of slot 10's band", {mouse_event(423, 374, 1)}, {chosen, 10}},
+    {"above slot 1", {mouse_event(100, 54, 1), mouse_event(100, 54, 0), esc}, {cancelled, 5}},
+    {"top of the screen", {mouse_event(100, 0, 1), mouse_event(100, 0, 0), esc}, {cancelled, 5}},
+    {"below slot 10", {mouse_event(100, 375, 1), mouse_event(100, 375, 0), esc}, {cancelled, 5}},
+    {"right panel", {mouse_event(424, 125, 1), mouse_event(424, 125, 0), esc}, {cancelled, 5}},
     {"empty slot only moves",
-     {mouse(100, 32 * 4 + 30, 1), mouse(100, 158, 0), esc},
+     {mouse_event(100, 32 * 4 + 30, 1), mouse_event(100, 158, 0), esc},
      {cancelled, 4}},
-    {"left and right buttons", {mouse(100, 125, 3), mouse(100, 125, 0), esc}, {cancelled, 5}},
-    {"right button", {mouse(100, 125, 2), mouse(100, 125, 0), esc}, {cancelled, 5}},
+    {"left and right buttons",
+     {mouse_event(100, 125, 3), mouse_event(100, 125, 0), esc},
+     {cancelled, 5}},
+    {"right button", {mouse_event(100, 125, 2), mouse_event(100, 125, 0), esc}, {cancelled, 5}},
     {"column 1 latches until release",
-     {mouse(7, 125, 1), mouse(100, 125, 1), mouse(100, 190, 1), esc},
+     {mouse_event(7, 125, 1), mouse_event(100, 125, 1), mouse_event(100, 190, 1), esc},
      {cancelled, 5}},
     {"column 80 latches, release clears it",
-     {mouse(632, 125, 1), mouse(100, 125, 1), mouse(100, 125, 0), mouse(100, 125, 1)},
+     {mouse_event(632, 125, 1), mouse_event(100, 125, 1), mouse_event(100, 125, 0),
+      mouse_event(100, 125, 1)},
      {chosen, 3}},
     {"the right button alone keeps the latch",
-     {mouse(0, 125, 1), mouse(100, 125, 2), mouse(100, 125, 1), esc},
+     {mouse_event(0, 125, 1), mouse_event(100, 125, 2), mouse_event(100, 125, 1), esc},
      {cancelled, 5}},
     {"a press dragged onto a slot chooses it",
-     {mouse(500, 300, 1), mouse(100, 125, 1)},
+     {mouse_event(500, 300, 1), mouse_event(100, 125, 1)},
      {chosen, 3}},
 };
 
@@ -245,9 +274,10 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseTest, testing::ValuesIn(mouse_cases), case_
 TEST(MouseTest, SlotsElevenAndTwelveCannotBeClicked) {
   TestMachine machine(Family::Pc98, 30);
   mouse_open(7, 6);
-  MenuEnd run = run_menu(machine, 12, 5,
-                         {mouse(100, 32 * 11 + 30, 1), mouse(100, 32 * 11 + 30, 0),
-                          mouse(100, 32 * 12 + 30, 1), mouse(100, 32 * 12 + 30, 0), esc});
+  MenuEnd run =
+      run_menu(machine, 12, 5,
+               {mouse_event(100, 32 * 11 + 30, 1), mouse_event(100, 32 * 11 + 30, 0),
+                mouse_event(100, 32 * 12 + 30, 1), mouse_event(100, 32 * 12 + 30, 0), esc});
   mouse_close();
   EXPECT_EQ(run.result, cancelled);
   EXPECT_EQ(run.slot, 5);
@@ -255,7 +285,7 @@ TEST(MouseTest, SlotsElevenAndTwelveCannotBeClicked) {
 
 TEST(MouseTest, HasNoEffectInAtMode) {
   TestMachine machine(Family::At);
-  MenuEnd run = run_menu(machine, 10, 5, {mouse(100, 125, 1), mouse(100, 125, 0), esc});
+  MenuEnd run = run_menu(machine, 10, 5, {mouse_event(100, 125, 1), mouse_event(100, 125, 0), esc});
   EXPECT_EQ(run.result, cancelled);
 }
 

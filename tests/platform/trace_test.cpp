@@ -25,6 +25,7 @@ TEST(Trace, EscapesBytesForOneLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(trace_escape(c.bytes), c.text);
+    EXPECT_EQ(testing_support::unescape_trace(c.text), c.bytes) << "the tests read it back";
   }
   EXPECT_EQ(trace_quoted("rt"), "\"rt\"");
   EXPECT_EQ(trace_hex(0x20), "0x0020");

@@ -175,4 +175,28 @@ std::string sjis(const std::string& utf8) {
   return out;
 }
 
+namespace {
+
+int hex_digit(char c) {
+  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+}  // namespace
+
+std::string unescape_trace(const std::string& quoted) {
+  std::string bytes;
+  for (size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] != '\\' || i + 1 == quoted.size()) {
+      bytes += quoted[i];
+    } else if (quoted[i + 1] == 'x' && i + 3 < quoted.size()) {
+      bytes += static_cast<char>(hex_digit(quoted[i + 2]) * 16 + hex_digit(quoted[i + 3]));
+      i += 3;
+    } else {
+      const char c = quoted[++i];
+      bytes += c == 'e' ? '\x1b' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace testing_support

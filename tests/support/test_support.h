@@ -49,6 +49,10 @@ int start_koyomi(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env, const std::string& cwd,
                  int terminal = -1);
 
+// The bytes of a trace's quoted text (without its quotes), its escapes undone: \e \r \n \\ \"
+// and \xNN.
+std::string unescape_trace(const std::string& quoted);
+
 // Shift_JIS text from a UTF-8 literal, for fixtures with Japanese text (via iconv).
 std::string sjis(const std::string& utf8);
 

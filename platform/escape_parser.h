@@ -36,6 +36,12 @@ struct EscapeTokens {
 class EscapeParser {
  public:
   EscapeTokens feed(uint8_t byte);
+  // A Shift_JIS lead byte waits for its trail byte.
+  bool lead_pending() const { return state_ == State::Lead; }
+  // Forgets a waiting lead byte: it will pair with nothing and show nothing.
+  void drop_lead() {
+    if (state_ == State::Lead) state_ = State::Ground;
+  }
 
  private:
   enum class State : uint8_t { Ground, Lead, Escape, CsiEntry, CsiParam, CsiIgnore };

@@ -18,9 +18,19 @@ constexpr ConsoleRoute kControls[] = {{0, '\r', &TextConsole::carriage_return},
 TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleFamily& family)
     : text_(text), column_(column), row_(row), family_(family) {}
 
+// A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
+// from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
+// join an unrelated byte into a wrong character nor shift what follows.
 void TextConsole::write(uint8_t byte) {
+  if (parser_.lead_pending() && (column_ != lead_column_ || row_ != lead_row_)) {
+    parser_.drop_lead();
+  }
   for (const EscapeToken& token : parser_.feed(byte)) {
     route_token(*this, token, std::span<const ConsoleRoute>(kControls), family_.sequences);
+  }
+  if (parser_.lead_pending()) {
+    lead_column_ = column_;
+    lead_row_ = row_;
   }
 }
 

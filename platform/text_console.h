@@ -101,6 +101,8 @@ class TextConsole : public ConsoleDriver {
   int& row_;
   const ConsoleFamily& family_;
   EscapeParser parser_;
+  int lead_column_ = 0;  // the cursor when the pending lead byte came
+  int lead_row_ = 0;
   Rendition rendition_;
 };
 

@@ -33,29 +33,29 @@ void TextScreen::touch(int row) {
   row_generations_[row] = ++generation_;
 }
 
-// Overwriting one half of a two-column pair leaves the other half as a blank in the attribute
-// being written: half a glyph cannot be shown.
-void TextScreen::break_pair_at(int column, int row, const TextAttr& attr) {
+// Overwriting one half of a two-column pair leaves the other half as a blank: half a glyph cannot
+// be shown. Each cell keeps its own attribute, so the blank keeps the one the pair had.
+void TextScreen::break_pair_at(int column, int row) {
   const CellPart part = at(column, row).part;
   const int partner = part == CellPart::Left ? column + 1 : column - 1;
   if (part == CellPart::Single || !contains(partner, row)) return;
   TextCell& other = cell(partner, row);
-  other = TextCell{0x20, CellPart::Single, attr};
+  other = TextCell{0x20, CellPart::Single, other.attr};
 }
 
 void TextScreen::put_single(int column, int row, uint8_t code, const TextAttr& attr) {
   if (!contains(column, row)) return;
-  break_pair_at(column, row, attr);
+  break_pair_at(column, row);
   cell(column, row) = TextCell{code, CellPart::Single, attr};
   touch(row);
 }
 
 void TextScreen::put_double(int column, int row, uint16_t code, const TextAttr& attr) {
   if (!contains(column, row)) return;
-  break_pair_at(column, row, attr);
+  break_pair_at(column, row);
   cell(column, row) = TextCell{code, CellPart::Left, attr};
   if (contains(column + 1, row)) {
-    break_pair_at(column + 1, row, attr);
+    break_pair_at(column + 1, row);
     cell(column + 1, row) = TextCell{code, CellPart::Right, attr};
   }
   touch(row);

@@ -62,7 +62,7 @@ class TextScreen {
 
  private:
   void touch(int row);
-  void break_pair_at(int column, int row, const TextAttr& attr);
+  void break_pair_at(int column, int row);
   TextCell& cell(int column, int row);
 
   int columns_;

@@ -193,5 +193,42 @@ TEST(LauncherLimits, TheClockStaysWithinTheCalendarsYears) {
   }
 }
 
+// A title cut inside a two-byte character leaves its lead byte; the next slot and the frame on
+// its row are still whole in both modes.
+TEST(LauncherLimits, ATitleCutInsideATwoByteCharacterSpoilsNothingAfterIt) {
+  for (const char* machine : {"pc98", "at"}) {
+    SCOPED_TRACE(machine);
+    LauncherScratch scratch;
+    scratch.dir().write("menu.def", "#01\r\n " + std::string(46, 'a') +
+                                        testing_support::sjis("漢字") + "\r\nrun 1\r\n#02\r\n " +
+                                        "Bravo\r\nrun 2\r\n");
+    const LauncherRun run = scratch.run(machine, 25, "");
+    ASSERT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.screen.row(7).rfind(" ┃ ②  Bravo ", 0), 0u) << run.screen.row(7);
+    for (int row : {5, 7}) {
+      const std::string& text = run.screen.row(row);
+      int edges = 0;
+      for (size_t at = text.find("┃"); at != std::string::npos; at = text.find("┃", at + 1))
+        ++edges;
+      EXPECT_EQ(edges, 3) << text;
+    }
+  }
+}
+
+// Where the PC-98 progress box covers half of a two-column line piece, the other half is a blank
+// in the frame's own colours, not the box's.
+TEST(LauncherLimits, TheProgressBoxLeavesTheFrameItDoesNotCover) {
+  LauncherScratch scratch;
+  const LauncherRun run = scratch.run("pc98", 25, "enter");
+  ASSERT_EQ(run.exit_code, 0);
+  for (int row : {12, 14, 16}) {
+    for (size_t column : {23u, 54u}) {  // 0-based: columns 24 and 55
+      SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column + 1);
+      EXPECT_EQ(run.screen.fg.at(row - 1)[column], run.screen.fg.at(9)[column]);
+      EXPECT_EQ(run.screen.bg.at(row - 1)[column], run.screen.bg.at(9)[column]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace launcher_e2e

@@ -121,12 +121,28 @@ TEST_F(DosvDisplayTest, WritingBlanksRemovesABoxUnderThem) {
   EXPECT_EQ(video.graphics.paper(48, 144), 7);   // and so does the row below
 }
 
+// A lead byte pairs only with the byte written next at the same cursor: a BIOS cursor move in
+// between drops it, so the next character lands whole where the cursor now is.
+TEST_F(DosvDisplayTest, ACursorMoveDropsAPendingLeadByte) {
+  write("\x1b[=18hab\x88");
+  video.cursor_column = 3;  // as the BIOS sets it
+  video.cursor_row = 6;
+  write("\x87\x40x");
+  EXPECT_EQ(cell(2, 0), (TextCell{' ', CellPart::Single, colours(7, 0)}));
+  EXPECT_EQ(cell(3, 6).code, 0x8740);
+  EXPECT_EQ(cell(3, 6).part, CellPart::Left);
+  EXPECT_EQ(cell(5, 6).code, 'x');
+  write("\x88");  // without a move it pairs as always
+  write("\x9f");
+  EXPECT_EQ(cell(6, 6).code, 0x889F);
+}
+
 TEST_F(DosvDisplayTest, OverwritingHalfAPairRepaintsOnlyTheBrokenHalf) {
   write("\x1b[=18h\x1b[0;33m\x86\xa3");
   video.graphics.fill_box(0, 0, 639, 15, 3, RasterOp::Xor, 0x0F);
   write("\x1b[1;2H\x1b[0;32mz");
-  EXPECT_EQ(cell(0, 0), (TextCell{' ', CellPart::Single, colours(2, 0)}));
-  expect_cell_pixels(0, 0, 2, 0);
+  EXPECT_EQ(cell(0, 0), (TextCell{' ', CellPart::Single, colours(6, 0)}));  // its own attribute
+  expect_cell_pixels(0, 0, 6, 0);
   expect_cell_pixels(1, 0, 2, 0);
   expect_cell_pixels(2, 0, 7 ^ 3, 3);  // untouched neighbour keeps the box
 }

@@ -32,15 +32,16 @@ TEST_F(TextScreenTest, DoubleFillsBothHalvesWithTheSameCode) {
   EXPECT_EQ(screen.at(12, 3), blank(TextAttr{}));
 }
 
+// The other half becomes a blank that keeps its own attribute: each cell has its own.
 TEST_F(TextScreenTest, WritingOverEitherHalfBlanksTheOther) {
   screen.put_double(10, 3, 0x86B1, kYellow);
   screen.put_single(10, 3, 'A', kCyanReverse);
   EXPECT_EQ(screen.at(10, 3), (TextCell{'A', CellPart::Single, kCyanReverse}));
-  EXPECT_EQ(screen.at(11, 3), blank(kCyanReverse));
+  EXPECT_EQ(screen.at(11, 3), blank(kYellow));
 
   screen.put_double(20, 3, 0x8740, kYellow);
   screen.put_single(21, 3, 'B', kCyanReverse);
-  EXPECT_EQ(screen.at(20, 3), blank(kCyanReverse));
+  EXPECT_EQ(screen.at(20, 3), blank(kYellow));
   EXPECT_EQ(screen.at(21, 3), (TextCell{'B', CellPart::Single, kCyanReverse}));
 }
 
@@ -48,10 +49,10 @@ TEST_F(TextScreenTest, DoubleAcrossTwoPairsBlanksBothOuterHalves) {
   screen.put_double(10, 3, 0x86A3, kYellow);
   screen.put_double(12, 3, 0x86A3, kYellow);
   screen.put_double(11, 3, 0x8740, kCyanReverse);
-  EXPECT_EQ(screen.at(10, 3), blank(kCyanReverse));
+  EXPECT_EQ(screen.at(10, 3), blank(kYellow));
   EXPECT_EQ(screen.at(11, 3), (TextCell{0x8740, CellPart::Left, kCyanReverse}));
   EXPECT_EQ(screen.at(12, 3), (TextCell{0x8740, CellPart::Right, kCyanReverse}));
-  EXPECT_EQ(screen.at(13, 3), blank(kCyanReverse));
+  EXPECT_EQ(screen.at(13, 3), blank(kYellow));
 }
 
 TEST_F(TextScreenTest, DoubleAtTheLastColumnWritesOnlyItsLeftHalf) {

@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc98_console.write(data[i]);
     at_display.write(data[i]);
   }
+  // The 25-line command may have given a screen of fewer rows its 25.
+  const int pc98_rows = pc98.text.rows();
+  if (pc98_rows != rows && !(rows < 25 && pc98_rows == 25)) std::abort();
   if (pc98_console.cursor_column() < 0 || pc98_console.cursor_column() >= 80 ||
-      pc98_console.cursor_row() < 0 || pc98_console.cursor_row() >= rows) {
+      pc98_console.cursor_row() < 0 || pc98_console.cursor_row() >= pc98_rows) {
     std::abort();
   }
   check_pairs(platform::view_of(pc98, platform::MouseCursorView{}));

@@ -71,6 +71,7 @@ class Session {
  private:
   TerminalInput::Hooks hooks();
   std::string enter_bytes() const;
+  std::string resume_bytes() const;
   std::string leave_bytes() const;
   void present();
   void resized();
@@ -120,6 +121,7 @@ TerminalInput::Hooks Session::hooks() {
 
 int Session::run(const ProgramEntry& program) {
   state_.emplace(in_fd, out_fd, enter_bytes(), leave_bytes());
+  state_->set_resume(resume_bytes());
   input_.set_resize_fd(state_->resize_fd());
   // Asked now, answered (by a terminal that answers) while the program starts; nothing waits
   // for the answers: they are taken as they come, and a late one redraws.
@@ -143,9 +145,15 @@ int Session::run(const ProgramEntry& program) {
 // Cursor hidden, mouse on in PC-98 mode, and what the terminal shows scrolled up out of the way
 // (into its history) rather than cleared: there is no alternate screen.
 std::string Session::enter_bytes() const {
+  return resume_bytes() + "\x1b[" + std::to_string(size_.rows) + ";1H" +
+         std::string(size_.rows, '\n');
+}
+
+// The modes again after a stop; the picture is redrawn whole.
+std::string Session::resume_bytes() const {
   std::string bytes = hide_cursor;
   if (machine_.family() == platform::Family::Pc98) bytes += mouse_on;
-  bytes += "\x1b[" + std::to_string(size_.rows) + ";1H" + std::string(size_.rows, '\n');
+  if (keyboard_enhanced_) bytes += keyboard_push;
   return bytes;
 }
 
@@ -170,6 +178,7 @@ void Session::answered(const TerminalReport& report) {
     keyboard_enhanced_ = true;
     write(keyboard_push);
     state_->set_leave(leave_bytes());
+    state_->set_resume(resume_bytes());
     return;
   }
   if (!probing_width_ || report.row != probe_row) return;

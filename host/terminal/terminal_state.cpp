@@ -28,6 +28,9 @@ struct Shared {
   int out_fd = -1;
   char leave[leave_capacity] = {};
   size_t leave_length = 0;
+  char resume[leave_capacity] = {};  // written when the run goes on after a stop
+  size_t resume_length = 0;
+  volatile sig_atomic_t stopped = 0;
   bool is_terminal = false;  // the input has terminal settings to save and put back
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t picture_bottom = 0;
@@ -37,6 +40,7 @@ struct Shared {
   struct sigaction previous_hangup = {};
   struct sigaction previous_winch = {};
   struct sigaction previous_cont = {};
+  struct sigaction previous_stop = {};
   bool exit_hook_installed = false;
 };
 Shared shared;
@@ -97,10 +101,44 @@ void on_hangup(int) {
   notify_resize();
 }
 
-// After a stop from outside, the shell may have put its own modes back.
-void on_continue(int) {
+// Takes the terminal again after a stop: the raw mode (the shell may have put its own modes
+// back), the resume bytes, and a redraw.
+void resume_now() {
   if (shared.active && shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.raw);
+  if (shared.active && shared.stopped) write_raw(shared.resume, shared.resume_length);
+  shared.stopped = 0;
   notify_resize();
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  resume_now();
+  errno = saved_errno;
+}
+
+// A stop from outside (kill -TSTP; Ctrl+Z is a key in raw mode) hands the terminal back as an
+// exit would, then stops with the signal's default action; the run goes on here after SIGCONT.
+void on_stop(int signal_number) {
+  const int saved_errno = errno;
+  if (shared.active && !shared.stopped) {
+    write_cursor_below_picture();
+    write_raw(shared.leave, shared.leave_length);
+    if (shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.saved);
+    shared.stopped = 1;
+  }
+  struct sigaction stop_default {
+  }, ours{};
+  stop_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_default.sa_mask);
+  sigaction(signal_number, &stop_default, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  raise(signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // the stop happens here
+  sigaction(signal_number, &ours, nullptr);
+  resume_now();
+  errno = saved_errno;
 }
 
 void install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
@@ -115,7 +153,7 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
 // background job's SIGINT) stays ignored.
 bool ignored_at_start(int signal_number) {
   if (signal_number != SIGHUP && signal_number != SIGINT && signal_number != SIGQUIT &&
-      signal_number != SIGTERM) {
+      signal_number != SIGTERM && signal_number != SIGTSTP) {
     return false;
   }
   struct sigaction current {};
@@ -176,6 +214,8 @@ TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
   install_unless_ignored(SIGHUP, on_hangup, 0, &shared.previous_hangup);
   install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
   install(SIGCONT, on_continue, SA_RESTART, &shared.previous_cont);
+  install_unless_ignored(SIGTSTP, on_stop, SA_RESTART, &shared.previous_stop);
+  shared.stopped = 0;
   if (!shared.exit_hook_installed) {
     std::atexit(restore_now);
     shared.exit_hook_installed = true;
@@ -192,6 +232,7 @@ TerminalState::~TerminalState() {
   sigaction(SIGHUP, &shared.previous_hangup, nullptr);
   sigaction(SIGWINCH, &shared.previous_winch, nullptr);
   sigaction(SIGCONT, &shared.previous_cont, nullptr);
+  sigaction(SIGTSTP, &shared.previous_stop, nullptr);
   for (int& fd : shared.resize_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -206,15 +247,27 @@ void TerminalState::set_picture_bottom(int row) {
   shared.picture_bottom = row;
 }
 
-void TerminalState::set_leave(const std::string& leave) {
-  assert(leave.size() <= leave_capacity);
-  // No signal handler may see the bytes half copied.
+namespace {
+
+// Copies bytes that signal handlers write, which must never see them half copied.
+void copy_for_handlers(const std::string& bytes, char* to, size_t& length) {
+  assert(bytes.size() <= leave_capacity);
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
-  shared.leave_length = std::min(leave.size(), leave_capacity);
-  std::memcpy(shared.leave, leave.data(), shared.leave_length);
+  length = std::min(bytes.size(), leave_capacity);
+  std::memcpy(to, bytes.data(), length);
   sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
+void TerminalState::set_leave(const std::string& leave) {
+  copy_for_handlers(leave, shared.leave, shared.leave_length);
+}
+
+void TerminalState::set_resume(const std::string& resume) {
+  copy_for_handlers(resume, shared.resume, shared.resume_length);
 }
 
 bool TerminalState::hung_up() const {

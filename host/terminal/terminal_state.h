@@ -7,7 +7,10 @@
 // SIGINT, SIGTERM, SIGQUIT and the crash signals, which then re-raise the signal with its default
 // action. A hang-up (SIGHUP) ends nothing by itself: it is noted for hung_up(), and the run ends
 // as after a cancel. A resize (SIGWINCH) or a hang-up makes resize_fd() readable. SIGHUP, SIGINT,
-// SIGQUIT and SIGTERM that were ignored when the run began stay ignored.
+// SIGQUIT and SIGTERM that were ignored when the run began stay ignored. A stop from outside
+// (SIGTSTP) writes `leave` and the saved settings back before the process stops; when it goes on
+// (SIGCONT) the raw mode and the resume bytes come back and resize_fd() becomes readable, so that
+// the picture is drawn again. An ignored SIGTSTP stays ignored.
 //
 // One instance at a time: the signal handlers work on process-wide copies.
 #pragma once
@@ -26,6 +29,8 @@ class TerminalState {
   void restore();
   // Replaces the bytes written on the way out (a mode turned on during the run).
   void set_leave(const std::string& leave);
+  // The bytes that take the terminal again when the run goes on after a stop.
+  void set_resume(const std::string& resume);
   // The terminal row (1-based) under which a signal's way out leaves the cursor.
   void set_picture_bottom(int row);
   // True once the terminal hung up.

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <string.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "support/test_support.h"
@@ -66,6 +67,48 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignals,
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// The pane's terminal settings now, read from outside.
+std::string stty_now(const TmuxPane& pane) {
+  FILE* pipe = popen(("stty -g < " + pane.format("#{pane_tty}")).c_str(), "r");
+  if (pipe == nullptr) return "";
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  pclose(pipe);
+  return read ? line : "";
+}
+
+// A stop from outside hands the terminal back before the process stops; going on takes it
+// again and draws the picture anew.
+TEST(TerminalExit, AStopFromOutsideHandsTheTerminalBackAndAContinueTakesItAgain) {
+  SKIP_WITHOUT_TMUX();
+  PaneOptions options;
+  options.as_a_job = true;
+  TmuxPane pane(options);
+  ASSERT_TRUE(pane.wait_for_menu());
+  pane.keys({"Down"});
+  ASSERT_TRUE(pane.wait_for_text("2  Bravo"));
+  ASSERT_EQ(kill(pane.launcher_pid(), SIGTSTP), 0);
+  const auto handed_back = [&](const auto&) { return pane.format("#{cursor_flag}") == "1"; };
+  ASSERT_TRUE(pane.wait_for(handed_back)) << "cursor still hidden while stopped";
+  EXPECT_EQ(pane.format("#{mouse_standard_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+  EXPECT_EQ(stty_now(pane), pane.dir().read("stty.before"));
+  const std::string stat =
+      testing_support::read_file("/proc/" + std::to_string(pane.launcher_pid()) + "/stat");
+  EXPECT_NE(stat.find(") T "), std::string::npos) << "not stopped: " << stat;
+
+  ASSERT_EQ(kill(pane.launcher_pid(), SIGCONT), 0);
+  const auto taken_again = [&](const std::vector<std::string>& rows) {
+    return pane.format("#{cursor_flag}#{mouse_sgr_flag}") == "01" && rows.size() > 23 &&
+           rows[23].starts_with(" ┗━━");
+  };
+  ASSERT_TRUE(pane.wait_for(taken_again)) << "the picture or the modes did not come back";
+  EXPECT_NE(stty_now(pane), pane.dir().read("stty.before")) << "raw mode not taken again";
+  pane.keys({"Enter"});  // the highlight is where it was
+  EXPECT_EQ(pane.wait_exit(), 0);
+  EXPECT_EQ(pane.dir().read("menuwork.bat"), batch_for(2));
+  expect_handed_back(pane);
+}
 
 // A hang-up is a cancel that completes: the last selection is written, the exit code is 1.
 TEST(TerminalExit, AHangUpIsACancel) {

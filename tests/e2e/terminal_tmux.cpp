@@ -66,6 +66,20 @@ std::vector<std::string> inherited_settings() {
   return names;
 }
 
+// Runs its arguments as a foreground job: a process group of its own that holds the terminal,
+// waited for without noticing stops, then the terminal taken back.
+constexpr const char* job_control =
+    "use POSIX;\n"
+    "$SIG{TTOU} = 'IGNORE';\n"
+    "my $pid = fork();\n"
+    "if ($pid == 0) { setpgid(0, 0); tcsetpgrp(0, getpgrp()); $SIG{TTOU} = 'DEFAULT'; exec @ARGV; "
+    "}\n"
+    "setpgid($pid, $pid);\n"
+    "waitpid($pid, 0);\n"
+    "my $status = $?;\n"
+    "tcsetpgrp(0, getpgrp());\n"
+    "exit($status & 127 ? 128 + ($status & 127) : $status >> 8);\n";
+
 constexpr const char* tmux_config =
     "set -g default-terminal tmux-256color\n"
     "set -g status off\n"
@@ -95,8 +109,10 @@ TmuxPane::TmuxPane(const PaneOptions& options) : socket_(dir_.file("tmux.sock"))
   }
   dir_.write("tmux.conf", tmux_config);
   dir_.write("launch.sh", script(options));
-  dir_.write("pane.sh", "cd " + quoted(dir_.path()) +
-                            "\nstty -g > stty.before\nsh launch.sh\necho $? > status.tmp\n"
+  dir_.write("job.pl", job_control);
+  const std::string launch = options.as_a_job ? "perl job.pl sh launch.sh" : "sh launch.sh";
+  dir_.write("pane.sh", "cd " + quoted(dir_.path()) + "\nstty -g > stty.before\n" + launch +
+                            "\necho $? > status.tmp\n"
                             "stty -g > stty.after\nmv status.tmp status\nexec sleep 600\n");
   tmux({"-f", dir_.file("tmux.conf"), "new-session", "-d", "-x", std::to_string(options.columns),
         "-y", std::to_string(options.rows), "-s", "koyomi", "sh " + quoted(dir_.file("pane.sh"))});

@@ -33,6 +33,9 @@ struct PaneOptions {
   bool config_present = true;
   std::string definition;  // the menu definition file's bytes; "" for the fixture, "-" for none
   bool hangup_ignored = false;  // the launcher starts with SIGHUP ignored, as under nohup
+  // The launcher runs as a shell's foreground job does, in a process group of its own, so that
+  // a stop signal stops it (the kernel discards stops in a group without a parent outside it).
+  bool as_a_job = false;
 };
 
 inline PaneOptions sized(int columns, int rows, Environment env = {}) {

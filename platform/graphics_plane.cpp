@@ -5,23 +5,31 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace platform {
 namespace {
 
-uint8_t apply(RasterOp op, uint8_t pixel, uint8_t colour, uint8_t mask) {
+// Every raster operation on a colour number is `(pixel & keep) ^ flip` for some pair of masks.
+struct BitOperation {
+  uint8_t keep;
+  uint8_t flip;
+};
+
+BitOperation bit_operation(RasterOp op, uint8_t colour, uint8_t mask) {
+  const uint8_t set = colour & mask;
   switch (op) {
-    case RasterOp::Replace:
-      return static_cast<uint8_t>((pixel & ~mask) | (colour & mask));
-    case RasterOp::And:
-      return static_cast<uint8_t>(pixel & (colour | ~mask));
-    case RasterOp::Or:
-      return static_cast<uint8_t>(pixel | (colour & mask));
-    case RasterOp::Xor:
-      return static_cast<uint8_t>(pixel ^ (colour & mask));
+    case RasterOp::Replace:  // (pixel & ~mask) | set
+      return {static_cast<uint8_t>(~mask), set};
+    case RasterOp::And:  // pixel & (colour | ~mask)
+      return {static_cast<uint8_t>(colour | ~mask), 0};
+    case RasterOp::Or:  // pixel | set
+      return {static_cast<uint8_t>(~set), set};
+    case RasterOp::Xor:  // pixel ^ set
+      return {0xFF, set};
   }
-  return pixel;
+  return {0xFF, 0};
 }
 
 constexpr uint8_t both(uint8_t ink, uint8_t paper) {
@@ -57,12 +65,23 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
   y1 = std::max(y1, 0);
   x2 = std::min(x2, width_ - 1);
   y2 = std::min(y2, height_ - 1);
-  const uint8_t mask = plane_mask & 0x0F;
+  // Ink and paper alike: the operation on both nibbles of each byte at once.
+  const BitOperation nibble = bit_operation(op, colour & 0x0F, plane_mask & 0x0F);
+  const uint8_t keep = both(nibble.keep, nibble.keep);
+  const uint8_t flip = both(nibble.flip, nibble.flip);
+  // Eight pixels a step: a highlight bar is thousands of them, redrawn on every key.
+  constexpr uint64_t every_byte = 0x0101010101010101;
+  const uint64_t keep8 = keep * every_byte, flip8 = flip * every_byte;
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      uint8_t& pixel = pixels_[index(x, y)];
-      pixel = both(apply(op, pixel >> 4, colour, mask), apply(op, pixel & 0x0F, colour, mask));
+    uint8_t* at = pixels_.data() + index(x1, y);
+    uint8_t* const end = at + (x2 - x1 + 1);
+    for (; end - at >= 8; at += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, at, 8);
+      eight = (eight & keep8) ^ flip8;
+      std::memcpy(at, &eight, 8);
     }
+    for (; at < end; ++at) *at = static_cast<uint8_t>((*at & keep) ^ flip);
   }
   ++generation_;
 }

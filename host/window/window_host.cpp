@@ -17,6 +17,7 @@
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/renderer.h"
 #include "host/pixel/screen_file.h"
+#include "host/window/sdl_library.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_options.h"
 #include "platform/machine.h"
@@ -70,9 +71,9 @@ Modifiers modifiers_of(uint16_t mod) {
 // SDL's video subsystem for the life of the host.
 class SdlVideo {
  public:
-  SdlVideo() : ready_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  SdlVideo() : ready_(sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) {}
   ~SdlVideo() {
-    if (ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ready_) sdl().QuitSubSystem(SDL_INIT_VIDEO);
   }
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -115,20 +116,20 @@ Picture::Picture(const char* title, Size picture, const WindowOptions& options)
     : options_(options), shown_(picture.width, picture.height) {
   // The window's own surface, as the X server's shared memory: no GL driver is loaded for it
   // (without a GPU, a software GL of some 90 MB).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Size size = window_size(picture, options);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
-                             size.height, SDL_WINDOW_SHOWN);
+  window_ = sdl().CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                               size.height, SDL_WINDOW_SHOWN);
 }
 
 Picture::~Picture() {
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) sdl().DestroyWindow(window_);
 }
 
 Size Picture::window_pixels() const {
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  sdl().GetWindowSize(window_, &width, &height);
   return {width, height};
 }
 
@@ -142,7 +143,7 @@ void Picture::show(const pixel::Image& image) {
   if (!painted_ || image.width != shown_.width || image.height != shown_.height) {
     shown_ = image;
     const Size window = window_size(picture_size(), options_);
-    SDL_SetWindowSize(window_, window.width, window.height);
+    sdl().SetWindowSize(window_, window.width, window.height);
     redraw();
     return;
   }
@@ -167,7 +168,7 @@ void Picture::redraw() {
 }
 
 void Picture::paint(int x1, int y1, int x2, int y2) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl().GetWindowSurface(window_);
   if (surface == nullptr || shown_.width == 0 || shown_.height == 0) return;
   const Size window{surface->w, surface->h};
   const Size picture = picture_size();
@@ -183,20 +184,20 @@ void Picture::paint(int x1, int y1, int x2, int y2) {
   std::vector<int> source_x(static_cast<size_t>(area.w));
   for (int x = 0; x < area.w; ++x) source_x[x] = picture_point({area.x + x, 0}, window, picture).x;
   const int bytes = surface->format->BytesPerPixel;
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (SDL_MUSTLOCK(surface)) sdl().LockSurface(surface);
   for (int y = area.y; y < area.y + area.h; ++y) {
     const int source_y = picture_point({0, y}, window, picture).y;
     auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
     for (int x = 0; x < area.w; ++x) {
       const uint32_t rgb = shown_.at(source_x[x], source_y);
-      const uint32_t pixel =
-          same_format ? rgb | 0xFF000000u
-                      : SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+      const uint32_t pixel = same_format ? rgb | 0xFF000000u
+                                         : sdl().MapRGB(surface->format, rgb >> 16 & 0xFF,
+                                                        rgb >> 8 & 0xFF, rgb & 0xFF);
       SDL_memcpy(row + static_cast<size_t>(area.x + x) * bytes, &pixel, bytes);
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+  if (SDL_MUSTLOCK(surface)) sdl().UnlockSurface(surface);
+  sdl().UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 // The window system's events as the machine's input.
@@ -224,11 +225,11 @@ class WindowInput final : public InteractiveInput {
 void WindowInput::wait_until(HostClock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - HostClock::now());
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(left.count(), 0))) == 0) {
+  if (sdl().WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(left.count(), 0))) == 0) {
     return;
   }
   take(event);
-  while (SDL_PollEvent(&event) != 0) take(event);
+  while (sdl().PollEvent(&event) != 0) take(event);
   if (pending_move_) queue(*pending_move_);
   pending_move_.reset();
 }
@@ -312,11 +313,11 @@ int Session::run(const ProgramEntry& program) {
   picture_ = std::make_unique<Picture>(window_title(machine_.family()),
                                        Size{size.width, size.height}, options_);
   if (!picture_->ready()) {
-    std::fprintf(stderr, "koyomi: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "koyomi: cannot open a window: %s\n", sdl().GetError());
     return kExitBadSetting;
   }
   // The machine's own cursor is the pointer: the host's is hidden over the window.
-  if (machine_.family() == platform::Family::Pc98) SDL_ShowCursor(SDL_DISABLE);
+  if (machine_.family() == platform::Family::Pc98) sdl().ShowCursor(SDL_DISABLE);
   present();
   const int code = run_program(machine_, program, kExitInputGone);
   if (!input_.closed() && machine_.interrupt_handler_installed()) {
@@ -398,10 +399,15 @@ int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
                stderr);
     return kExitBadSetting;
   }
-  if (!named("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  std::string not_loaded;
+  if (!load_sdl(not_loaded)) {
+    std::fprintf(stderr, "koyomi: %s\n", not_loaded.c_str());
+    return kExitBadSetting;
+  }
+  if (!named("SDL_VIDEODRIVER")) sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   SdlVideo video;
   if (!video.ready()) {
-    std::fprintf(stderr, "koyomi: cannot open the display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "koyomi: cannot open the display: %s\n", sdl().GetError());
     return kExitBadSetting;
   }
   Session session(

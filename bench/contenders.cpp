@@ -54,9 +54,13 @@ std::function<void()> fresh_copy(const fs::path& examples, const fs::path& dir) 
   };
 }
 
-Contender launcher(const ContenderPaths& paths, const std::string& mode) {
-  fs::path dir = fs::path(paths.scratch) / ("koyomi-" + mode);
-  Contender contender{"koyomi-" + mode, false, missing_executable(paths.koyomi), {}, {}};
+// The launcher in one machine mode; `keyboard` gives it a terminal that offers the keyboard
+// enhancement.
+Contender launcher(const ContenderPaths& paths, const std::string& mode, bool keyboard) {
+  const std::string name = "koyomi-" + mode + (keyboard ? "-kbd" : "");
+  fs::path dir = fs::path(paths.scratch) / name;
+  Contender contender{name, false, missing_executable(paths.koyomi), {}, {}};
+  contender.launch.keyboard_enhancement = keyboard;
   contender.launch.argv = {paths.koyomi, "menu_at.cfg"};
   contender.launch.env = contender_environment();
   contender.launch.env.push_back("KOYOMI_HOST=terminal");
@@ -99,8 +103,13 @@ std::vector<std::string> contender_environment() {
 }
 
 std::vector<Contender> make_contenders(const ContenderPaths& paths, const MenuTitles& menu) {
-  return {reference(paths), menu_peer("dialog", menu), menu_peer("whiptail", menu),
-          launcher(paths, "pc98"), launcher(paths, "at")};
+  return {reference(paths),
+          menu_peer("dialog", menu),
+          menu_peer("whiptail", menu),
+          launcher(paths, "pc98", false),
+          launcher(paths, "at", false),
+          launcher(paths, "pc98", true),
+          launcher(paths, "at", true)};
 }
 
 }  // namespace bench

@@ -43,6 +43,7 @@ std::unique_ptr<PtySession> PtySession::start(const Launch& launch, std::string&
   size.ws_row = launch.rows;
   size.ws_col = launch.columns;
   std::unique_ptr<PtySession> session(new PtySession());
+  session->answers_ = launch.keyboard_enhancement;
   session->started_ = Clock::now();
   session->pid_ = forkpty(&session->master_, nullptr, nullptr, &size);
   if (session->pid_ == 0) exec_child(launch, argv.data(), envp.data());
@@ -72,6 +73,7 @@ void PtySession::read_output(Clock::time_point now) {
     if (got > 0) {
       last_byte_ = now;
       bytes_ += static_cast<std::uint64_t>(got);
+      if (answers_) answer_queries(std::string_view(buffer, static_cast<size_t>(got)));
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -79,6 +81,26 @@ void PtySession::read_output(Clock::time_point now) {
     output_open_ = false;  // EIO: every slave descriptor is closed
     return;
   }
+}
+
+void PtySession::answer_queries(std::string_view output) {
+  struct Query {
+    std::string_view asks;
+    std::string_view answer;
+  };
+  constexpr Query queries[] = {{"\x1b[?u", "\x1b[?0u"}, {"\x1b[6n", "\x1b[2;2R"}, {"\x1b[>1u", ""}};
+  std::string text = tail_ + std::string(output);
+  for (const Query& query : queries) {
+    for (size_t at = text.find(query.asks); at != std::string::npos;
+         at = text.find(query.asks, at + 1)) {
+      if (at + query.asks.size() <= tail_.size()) continue;  // answered with the last read
+      if (query.answer.empty())
+        enhanced_ = true;
+      else
+        send(query.answer);
+    }
+  }
+  tail_ = text.substr(text.size() > 8 ? text.size() - 8 : 0);
 }
 
 void PtySession::reap(Clock::time_point now) {

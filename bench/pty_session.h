@@ -21,6 +21,11 @@ struct Launch {
   std::string cwd;                // empty: the benchmark's own
   unsigned short rows = 25;
   unsigned short columns = 80;
+  // The pseudo-terminal answers as a terminal with the progressive keyboard enhancement does:
+  // its flags ("CSI ? u" gets "CSI ? 0 u"), a cursor position ("CSI 6 n" gets row 2, column 2,
+  // where a one-column probe on row 2 leaves it), and the ESC key as "CSI 27 u" once flag 1 is
+  // pushed ("CSI > 1 u").
+  bool keyboard_enhancement = false;
 };
 
 class PtySession {
@@ -38,6 +43,8 @@ class PtySession {
   void read_output(Clock::time_point now);  // drains what the child wrote
   void reap(Clock::time_point now);         // collects the exit status once the child ended
   bool send(std::string_view bytes);
+  // The bytes the ESC key sends on this terminal now.
+  std::string_view escape_key() const { return enhanced_ ? "\x1b[27u" : "\x1b"; }
   void kill_now();  // SIGKILL and reap, for a child that would not end
 
   Clock::time_point started() const { return started_; }
@@ -50,11 +57,15 @@ class PtySession {
 
  private:
   PtySession() = default;
+  void answer_queries(std::string_view output);
 
   int master_ = -1;
   int pidfd_ = -1;
   pid_t pid_ = -1;
   bool output_open_ = true;
+  bool answers_ = false;  // Launch::keyboard_enhancement
+  bool enhanced_ = false;
+  std::string tail_;  // the end of the output, for a query cut across reads
   bool exited_ = false;
   int status_ = 0;
   std::uint64_t bytes_ = 0;

@@ -6,7 +6,7 @@
 namespace bench {
 namespace {
 
-constexpr int name_width = 13;
+constexpr int name_width = 17;
 constexpr int cell_width = 18;
 
 std::string format(const char* pattern, double value, int decimals = 0) {

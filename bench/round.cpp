@@ -85,7 +85,7 @@ void time_escape(const std::vector<PtySession*>& all, PtySession& session,
   }
   if (auto rss = peak_rss_bytes(session.pid())) sample.peak_rss_mib = double(*rss) / (1 << 20);
   auto sent = Clock::now();
-  if (!session.send("\x1b")) add_note(sample, "ESC could not be written");
+  if (!session.send(session.escape_key())) add_note(sample, "ESC could not be written");
   pump(all, sent + settings.patience, [&](Clock::time_point) { return session.exited(); });
   if (!session.exited()) {
     add_note(sample, "still running after ESC; killed");

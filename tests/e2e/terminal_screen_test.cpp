@@ -125,6 +125,26 @@ TEST(TerminalScreen, ResizeDuringARunRedrawsWithoutCorruptingIt) {
   EXPECT_EQ(pane.dir().read("menuwork.bat"), batch_for(3));
 }
 
+// A pane larger than the screen shows it at the top left with nothing beside or below it, and
+// the same again after a shrink and a grow (the colours beyond it are checked by the pixel tests
+// in real X terminals: tmux does not report the background of blank cells).
+TEST(TerminalScreen, APaneLargerThanTheScreenStaysCleanThroughResizes) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(sized(100, 30, {{"COLORTERM", "truecolor"}}));
+  ASSERT_TRUE(pane.wait_for_menu());
+  const std::vector<std::string> before = pane.rows();
+  ASSERT_EQ(before.size(), 30u);
+  for (int row = 24; row < 30; ++row) EXPECT_EQ(before[row], "") << row;
+  EXPECT_TRUE(before[1].ends_with("┓")) << "something beside the frame: " << before[1];
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.wait_for([](const auto& now) { return now.size() == 25; }));
+  pane.resize(100, 30);
+  EXPECT_TRUE(pane.wait_for([&](const auto& now) { return now == before; }))
+      << "the picture after a shrink and a grow differs";
+  pane.keys({"Escape"});
+  EXPECT_EQ(pane.wait_exit(), 1);
+}
+
 TEST(TerminalScreen, NoColorStillTellsTheHighlightApart) {
   SKIP_WITHOUT_TMUX();
   TmuxPane pane(sized(80, 25, {{"NO_COLOR", "1"}}));

@@ -1,0 +1,167 @@
+// The start-up questions to the terminal (how wide it draws an ambiguous-width character, and
+// whether it offers the keyboard enhancement) against a pseudo-terminal peer that answers at
+// once, late, or never: the first screen never waits for an answer, a late answer still counts,
+// no answer reaches the program as a key, and the enhancement is turned on and off again.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/menu_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The launcher on a pseudo-terminal of 80 x 25 whose other side is the test.
+class PtyLauncher {
+ public:
+  // `setting`: one more NAME=value for the launcher's environment.
+  explicit PtyLauncher(const testing_support::ScratchDir& dir, const std::string& setting = "") {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    started_ = Clock::now();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      const std::string trace = "KOYOMI_TRACE=" + dir.file("trace");
+      char* argv[] = {const_cast<char*>(KOYOMI_BINARY), const_cast<char*>("menu.cfg"), nullptr};
+      char* envp[] = {const_cast<char*>("KOYOMI_HOST=terminal"),
+                      const_cast<char*>("KOYOMI_CLOCK=1991-05-06T10:00:00"),
+                      const_cast<char*>("TERM=xterm-256color"),
+                      const_cast<char*>("LC_ALL=C.UTF-8"),
+                      const_cast<char*>(trace.c_str()),
+                      setting.empty() ? nullptr : const_cast<char*>(setting.c_str()),
+                      nullptr};
+      execve(KOYOMI_BINARY, argv, envp);
+      _exit(127);
+    }
+  }
+  ~PtyLauncher() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  // Reads until `until` is in the output or the time is up; the time it was seen since start.
+  std::optional<Clock::duration> read_until(const std::string& until, Clock::duration timeout) {
+    const Clock::time_point end = Clock::now() + timeout;
+    while (output_.find(until, seen_) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left <= 0ms) return std::nullopt;
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return std::nullopt;
+      output_.append(buffer, static_cast<size_t>(n));
+    }
+    seen_ = output_.find(until, seen_) + until.size();
+    return Clock::now() - started_;
+  }
+  void send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::optional<int> wait_exit(Clock::duration timeout) {
+    const Clock::time_point end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+      char buffer[4096];
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 10) > 0) {
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+      }
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status_;
+      }
+    }
+    return std::nullopt;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  Clock::time_point started_;
+  std::string output_;
+  size_t seen_ = 0;
+  std::optional<int> status_;
+};
+
+class TerminalProbe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("menu.def", testing_support::fixture_definition(false));
+    dir_.write("menu.cfg", "Test menu\r\nC:\\MENU\r\n" + dir_.path() + "\r\nmenu\r\n" +
+                               dir_.file("menu.def") + "\r\n");
+  }
+  testing_support::ScratchDir dir_;
+};
+
+constexpr const char* width_query = "\x1b[6n";
+constexpr const char* keyboard_query = "\x1b[?u";
+constexpr const char* frame_bottom = "┗";           // the last piece of the first full frame
+constexpr const char* wide_answer = "\x1b[2;3R";    // the probe took two columns: xterm -cjk_width
+constexpr const char* narrow_answer = "\x1b[2;2R";  // one column; as bytes, also xterm's SHIFT+F3
+
+enum class Answer { AtOnce, Late, Never };
+
+// Start-up in all three cases: the first screen is up within the same short time, without
+// waiting for an answer; an answer is taken whenever it comes (a late wide one redraws the slot
+// numbers as circled numbers); it never reaches the program, as SHIFT+F3 or anything else.
+TEST_F(TerminalProbe, TheFirstScreenNeverWaitsAndALateAnswerStillCounts) {
+  for (Answer answer : {Answer::AtOnce, Answer::Late, Answer::Never}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    PtyLauncher launcher(dir_);
+    ASSERT_TRUE(launcher.read_until(width_query, 5s).has_value());
+    if (answer == Answer::AtOnce) launcher.send(narrow_answer);
+    const std::optional<Clock::duration> first = launcher.read_until(frame_bottom, 5s);
+    ASSERT_TRUE(first.has_value());
+    // Generous for a loaded machine, yet far below any wait for an answer that does not come.
+    EXPECT_LT(*first, 400ms);
+    if (answer == Answer::Late) {
+      launcher.send(wide_answer);
+      EXPECT_TRUE(launcher.read_until("②", 2s).has_value()) << "the late answer did not redraw";
+    }
+    if (answer != Answer::Late) {  // narrow, or no answer: the slot numbers stay digits
+      EXPECT_FALSE(launcher.read_until("②", 300ms).has_value());
+    }
+    launcher.send("\x1b");
+    EXPECT_EQ(launcher.wait_exit(3s), 1);
+    const std::string trace = dir_.read("trace");
+    EXPECT_EQ(trace.find("f3"), std::string::npos) << "an answer was taken as a key";
+  }
+}
+
+// A terminal that answers the keyboard query gets flag 1 pushed, sends ESC as "CSI 27 u", which
+// cancels without the escape delay (made long here), and has the flags popped on the way out.
+TEST_F(TerminalProbe, KeyboardEnhancementIsTurnedOnAndOffAndEscNeedsNoDelay) {
+  PtyLauncher launcher(dir_, "ESCDELAY=3000");
+  ASSERT_TRUE(launcher.read_until(keyboard_query, 5s).has_value());
+  launcher.send("\x1b[?0u");
+  ASSERT_TRUE(launcher.read_until("\x1b[>1u", 2s).has_value());
+  ASSERT_TRUE(launcher.read_until(frame_bottom, 2s).has_value());
+  const Clock::time_point sent = Clock::now();
+  launcher.send("\x1b[27u");
+  EXPECT_EQ(launcher.wait_exit(5s), 1);
+  EXPECT_LT(Clock::now() - sent, 1500ms) << "ESC waited for the escape delay";
+  const std::string& output = launcher.output();
+  EXPECT_NE(output.rfind("\x1b[<u"), std::string::npos) << "the flags were not popped";
+  EXPECT_GT(output.rfind("\x1b[<u"), output.rfind("\x1b[>1u"));
+}
+
+}  // namespace

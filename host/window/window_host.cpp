@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,7 +194,7 @@ void Picture::paint(int x1, int y1, int x2, int y2) {
       const uint32_t pixel = same_format ? rgb | 0xFF000000u
                                          : sdl().MapRGB(surface->format, rgb >> 16 & 0xFF,
                                                         rgb >> 8 & 0xFF, rgb & 0xFF);
-      SDL_memcpy(row + static_cast<size_t>(area.x + x) * bytes, &pixel, bytes);
+      std::memcpy(row + static_cast<size_t>(area.x + x) * bytes, &pixel, bytes);
     }
   }
   if (SDL_MUSTLOCK(surface)) sdl().UnlockSurface(surface);

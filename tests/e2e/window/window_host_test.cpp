@@ -164,10 +164,11 @@ TEST(WindowHostDisplayTest, WithoutADisplayOneLineAndExitCodeTwo) {
                              "WAYLAND_DISPLAY is set\n"},
                         Case{":9999", "koyomi: cannot open the display: "}}) {
     SCOPED_TRACE(c.display);
-    const auto run = testing_support::run_koyomi(
-        {scratch.dir().file("menu.cfg")},
-        {{"KOYOMI_HOST", "window"}, {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}},
-        scratch.dir().path());
+    Environment env = sanitizer_environment();
+    env.merge(
+        Environment{{"KOYOMI_HOST", "window"}, {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}});
+    const auto run =
+        testing_support::run_koyomi({scratch.dir().file("menu.cfg")}, env, scratch.dir().path());
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.stderr_text.rfind(c.message_start, 0), 0u) << run.stderr_text;
     EXPECT_EQ(run.stderr_text.find('\n'), run.stderr_text.size() - 1) << run.stderr_text;

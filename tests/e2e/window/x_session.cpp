@@ -94,6 +94,13 @@ int ignore_x_errors(Display*, XErrorEvent*) {
 
 }  // namespace
 
+Environment sanitizer_environment() {
+  const char* given = std::getenv("LSAN_OPTIONS");
+  std::string options = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
+  return {{"LSAN_OPTIONS", options + "print_suppressions=0:suppressions=" KOYOMI_SOURCE_DIR
+                                     "/tests/e2e/window/sdl_leaks.supp"}};
+}
+
 XServer::XServer() {
   XSetErrorHandler(ignore_x_errors);
   int fds[2];
@@ -131,6 +138,7 @@ Launcher::Launcher(const XServer& server, const std::string& cwd,
   std::vector<std::string> argv{KOYOMI_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   Environment full = env;
+  full.merge(sanitizer_environment());
   full.emplace("DISPLAY", server.display_name());
   full.emplace("KOYOMI_HOST", "window");
   pid_ = spawn(argv, child_environment(full), cwd, err_path_);

@@ -18,6 +18,10 @@ namespace window_e2e {
 using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
 
+// The environment a window host's run adds: the leak sanitizer told of the window system
+// library's own leaks (sdl_leaks.supp), for sanitizer builds.
+Environment sanitizer_environment();
+
 class XServer {
  public:
   XServer();  // starts Xvfb on a display number it picks itself

@@ -118,6 +118,22 @@ TEST(PictureTest, AtTextModeAfterTheTearDownInItsOwnColours) {
   EXPECT_EQ(count(image, 0, 0, 639, 15, kBlack), area(0, 0, 639, 15));
 }
 
+TEST(PictureTest, AnotherFontInTheSameFormatIsTheOneShown) {
+  LauncherScratch scratch;
+  // A font of one glyph: T, a solid block.
+  scratch.dir().write("tiny.hex", "0054:" + std::string(32, 'F') + "\n");
+  const LauncherRun run = scratch.run("pc98", 25, "snap:tiny.png esc",
+                                      {{"KOYOMI_FONT", scratch.dir().file("tiny.hex")}});
+  ASSERT_EQ(run.exit_code, 1) << run.stderr_text;
+  const Image image = picture(scratch, "tiny.png");
+  // The heading "Test menu" at column 4 of row 3, in yellow: the T solid, the e (which the font
+  // lacks) the replacement box.
+  EXPECT_EQ(count(image, 24, 32, 31, 47, kYellow), area(24, 32, 31, 47));
+  EXPECT_EQ(count(image, 32, 32, 39, 47, kYellow), 6 * 2 + 12 * 2);
+  EXPECT_EQ(image.at(33, 33), kYellow);
+  EXPECT_EQ(image.at(34, 35), kMenuBlue);
+}
+
 TEST(PictureTest, WithoutTheFontNothingRunsAndOneLineNamesThePackage) {
   LauncherScratch scratch;
   for (const auto& [script, screen] :

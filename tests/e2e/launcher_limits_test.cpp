@@ -96,6 +96,34 @@ TEST(LauncherLimits, FilesThatAreEndlessNoFilesOrHoldNulBytes) {
   }
 }
 
+// What slot 1 writes when its command lines are long or hold NUL bytes: every line whole and on
+// its own.
+TEST(LauncherLimits, LongLinesAndNulBytesKeepEachCommandLineWhole) {
+  const std::string y254(254, 'y');
+  const struct {
+    const char* name;
+    std::string commands;
+    std::string batch;
+  } cases[] = {
+      {"a line of exactly one read", y254 + "\r\nedit\r\n", y254 + "\r\nedit\r\n"},
+      {"a line of two reads", y254 + y254 + "\r\nedit\r\n", y254 + y254 + "\r\nedit\r\n"},
+      {"a second read that begins with #", y254 + "#02\r\nedit\r\n", y254 + "#02\r\nedit\r\n"},
+      {"a NUL inside a line", std::string("cd \\D\0OC\r\nedit\r\n", 16), "cd \\DOC\r\nedit\r\n"},
+      {"lines of CR only", "one\rtwo\r\n", "one\rtwo\r\n"},
+  };
+  for (const char* machine : {"pc98", "at"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(machine) + ": " + c.name);
+      LauncherScratch scratch;
+      scratch.dir().write("menu.def",
+                          "#01\r\n Alpha\r\n" + c.commands + "#02\r\n Bravo\r\nrun 2\r\n");
+      const LauncherRun run = scratch.run(machine, 25, "enter");
+      EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+      EXPECT_EQ(run.batch, c.batch + "C:\r\ncd C:\\MENU\r\nmenu\r\n");
+    }
+  }
+}
+
 // A full memory names the lines stored: 128 bytes each (their 101 bytes in paragraphs, and a
 // header) of 512 KiB, less the LIO work area on the PC-98.
 TEST(LauncherLimits, MemoryOverNamesTheLinesThatFitted) {

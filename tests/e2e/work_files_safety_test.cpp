@@ -75,7 +75,8 @@ class LargeBatch : public testing::Test {
   }
 
   // Starts a run that chooses slot 1 with its trace on a FIFO, waits until the trace has shown
-  // `writes` writes of the batch file, sends `signal_number`, and returns the run's status.
+  // `writes` writes of the batch file (after_close: its close), sends `signal_number`, and
+  // returns the run's status.
   int signal_after(int writes, int signal_number) {
     const std::string fifo = scratch.dir().file("trace");
     unlink(fifo.c_str());
@@ -100,7 +101,8 @@ class LargeBatch : public testing::Test {
         pending.erase(0, end + 1);
         if (line.find("menuwork.bat") != std::string::npos) in_batch = true;
         if (in_batch && line.rfind("dos_write", 0) == 0) ++seen;
-        if (in_batch && seen >= writes) {
+        const bool closed = line.rfind("dos_close", 0) == 0;
+        if (in_batch && (writes == after_close ? closed : seen >= writes)) {
           kill(pid, signal_number);
           sent = true;
         }
@@ -114,6 +116,7 @@ class LargeBatch : public testing::Test {
     return status.value_or(-1);
   }
 
+  static constexpr int after_close = -1;
   LauncherScratch scratch;
   const std::string old_batch = "old batch\r\n";
   std::string fresh_batch;
@@ -121,10 +124,14 @@ class LargeBatch : public testing::Test {
 
 TEST_F(LargeBatch, AKillAtAnyPointOfTheWriteLeavesTheOldOrTheNewFile) {
   int old_seen = 0, new_seen = 0;
-  for (int writes = 0; writes <= 1500; writes += 75) {
+  std::vector<int> points;
+  for (int writes = 0; writes <= 1500; writes += 75) points.push_back(writes);
+  points.push_back(after_close);
+  for (int writes : points) {
     SCOPED_TRACE(testing::Message() << "killed after " << writes << " writes");
     const int status = signal_after(writes, SIGKILL);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    // After the close the run may end before the kill comes.
+    ASSERT_TRUE(WIFSIGNALED(status) || (writes == after_close && WIFEXITED(status))) << status;
     const std::string batch = scratch.dir().read("menuwork.bat");
     EXPECT_TRUE(batch == old_batch || batch == fresh_batch) << batch.size() << " bytes";
     old_seen += batch == old_batch;
@@ -133,6 +140,7 @@ TEST_F(LargeBatch, AKillAtAnyPointOfTheWriteLeavesTheOldOrTheNewFile) {
     for (const std::string& name : strays(scratch.dir())) unlink(scratch.dir().file(name).c_str());
   }
   EXPECT_GT(old_seen, 0) << "no kill came during the write";
+  EXPECT_GT(new_seen, 0) << "no kill came after the close";
   std::printf("[          ] %d kills left the old file, %d the new one\n", old_seen, new_seen);
 }
 
@@ -149,6 +157,28 @@ TEST_F(LargeBatch, AnEndingSignalDuringTheWriteWaitsUntilTheFileIsWhole) {
       scratch.dir().write("menuwork.bat", old_batch);
     }
   }
+}
+
+// Work files that are symbolic links are replaced by files of their own; what they pointed to
+// is never written.
+TEST(WorkFiles, LinksAreReplacedNotWrittenThrough) {
+  LauncherScratch scratch;
+  scratch.dir().write("elsewhere/precious.txt", "precious\n");
+  ASSERT_EQ(symlink(scratch.dir().file("elsewhere/precious.txt").c_str(),
+                    scratch.dir().file("menuwork.bat").c_str()),
+            0);
+  ASSERT_EQ(symlink("elsewhere/none.ini", scratch.dir().file("menu_lt.ini").c_str()), 0);
+  const LauncherRun run = scratch.run("pc98", 25, "down enter");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(scratch.dir().read("elsewhere/precious.txt"), "precious\n");
+  EXPECT_FALSE(scratch.dir().exists("elsewhere/none.ini"));
+  for (const char* name : {"menuwork.bat", "menu_lt.ini"}) {
+    struct stat status {};
+    ASSERT_EQ(lstat(scratch.dir().file(name).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
+  }
+  EXPECT_EQ(run.batch, batch_for(2));
+  EXPECT_EQ(run.ini, "2\r\n");
 }
 
 // The terminal closed at random moments, from the start to the menu: menu_lt.ini is never empty

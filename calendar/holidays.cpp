@@ -44,7 +44,6 @@ void mark_day(HolidayMarks& marks, int month, int day, HolidayMark mark) {
 
 }  // namespace
 
-// Declared with the drawing in month_calendar.h, where the program looks for it.
 int cal_year_kind(int year) {
   bool leap = year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
   return leap ? 1 : 2;

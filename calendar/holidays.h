@@ -25,6 +25,8 @@ struct EquinoxDays {
   int autumnal;  // day of September
 };
 
+// 1 for a leap year, 2 for a common year.
+int cal_year_kind(int year);
 int cal_month_length(int year, int month);
 // Weekday of 1 January, from the day count since 1 January of year 1 (a Monday).
 int cal_new_year_weekday(int year);

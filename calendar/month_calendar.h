@@ -7,5 +7,3 @@ void cal_check_date();
 void cal_reset();
 void cal_draw();
 void cal_draw_month(int year, int month, int today, int monday_column, int first_row);
-// 1 for a leap year, 2 for a common year.
-int cal_year_kind(int year);

@@ -10,10 +10,6 @@ namespace {
 constexpr int64_t seconds_per_day = 86400;
 constexpr int64_t days_per_era = 146097;
 
-constexpr int64_t floor_div(int64_t a, int64_t b) {
-  return a / b - (a % b != 0 && (a < 0) != (b < 0));
-}
-
 bool is_leap_year(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }

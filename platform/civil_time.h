@@ -16,6 +16,11 @@ struct CivilTime {
   bool operator==(const CivilTime&) const = default;
 };
 
+// a / b rounded towards minus infinity, for counts before the epoch.
+constexpr int64_t floor_div(int64_t a, int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 int64_t days_from_civil(int year, int month, int day);
 CivilTime civil_from_seconds(int64_t seconds_since_1970);

@@ -2,7 +2,7 @@
 // renderer would find it: on the PC-98 the text colour in front of the graphics pixel at the
 // cell's centre; on the AT in mode 0x12 the ink and paper that the display driver painted there.
 //
-// The view's generation folds together everything it is made of, so it moves whenever the text,
+// The view's generation is a hash of everything it is made of, so it moves whenever the text,
 // the plane, the palette, the user-defined characters or the mouse cursor changed.
 #include "platform/display.h"
 
@@ -17,10 +17,10 @@ namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
-// FNV-1a over 64-bit words: cheap, and any change of a folded value changes the result.
-class Fold {
+// An FNV-1a hash over 64-bit words: cheap, and any change of a hashed value changes the result.
+class Fnv1a {
  public:
-  Fold& add(uint64_t value) {
+  Fnv1a& add(uint64_t value) {
     for (int i = 0; i < 8; ++i) {
       hash_ = (hash_ ^ ((value >> (8 * i)) & 0xFF)) * 0x100000001B3ULL;
     }
@@ -32,21 +32,21 @@ class Fold {
   uint64_t hash_ = 0xCBF29CE484222325ULL;
 };
 
-void fold_palette(Fold& fold, const Palette& palette) {
-  for (uint32_t rgb : palette.rgb) fold.add(rgb);
+void hash_palette(Fnv1a& hash, const Palette& palette) {
+  for (uint32_t rgb : palette.rgb) hash.add(rgb);
 }
 
-void fold_mouse(Fold& fold, const MouseCursorView& mouse) {
-  fold.add(mouse.visible).add(mouse.x).add(mouse.y).add(mouse.hot_x).add(mouse.hot_y);
-  fold.add(mouse.colour1).add(mouse.colour2);
-  for (uint16_t word : mouse.pattern) fold.add(word);
+void hash_mouse(Fnv1a& hash, const MouseCursorView& mouse) {
+  hash.add(mouse.visible).add(mouse.x).add(mouse.y).add(mouse.hot_x).add(mouse.hot_y);
+  hash.add(mouse.colour1).add(mouse.colour2);
+  for (uint16_t word : mouse.pattern) hash.add(word);
 }
 
-void fold_user_characters(Fold& fold, const std::map<uint16_t, std::array<uint8_t, 32>>& chars) {
-  fold.add(chars.size());
+void hash_user_characters(Fnv1a& hash, const std::map<uint16_t, std::array<uint8_t, 32>>& chars) {
+  hash.add(chars.size());
   for (const auto& [code, pattern] : chars) {
-    fold.add(code);
-    for (uint8_t byte : pattern) fold.add(byte);
+    hash.add(code);
+    for (uint8_t byte : pattern) hash.add(byte);
   }
 }
 
@@ -117,12 +117,12 @@ DisplayView view_of(const Pc98Video& video, const MouseCursorView& mouse) {
   if (video.graphics_shown) view.plane = &video.graphics;
   view.user_characters = &video.user_characters;
   view.mouse = mouse;
-  Fold fold;
-  fold.add(video.text.generation()).add(video.graphics.generation()).add(video.graphics_shown);
-  fold_palette(fold, video.palette);
-  fold_mouse(fold, mouse);
-  fold_user_characters(fold, video.user_characters);
-  view.generation = fold.value();
+  Fnv1a hash;
+  hash.add(video.text.generation()).add(video.graphics.generation()).add(video.graphics_shown);
+  hash_palette(hash, video.palette);
+  hash_mouse(hash, mouse);
+  hash_user_characters(hash, video.user_characters);
+  view.generation = hash.value();
   return view;
 }
 
@@ -138,10 +138,10 @@ DisplayView view_of(const AtVideo& video) {
   } else {
     view.palette = text_mode_palette(video.palette);
   }
-  Fold fold;
-  fold.add(video.text.generation()).add(video.graphics.generation()).add(video.mode);
-  fold_palette(fold, video.palette);
-  view.generation = fold.value();
+  Fnv1a hash;
+  hash.add(video.text.generation()).add(video.graphics.generation()).add(video.mode);
+  hash_palette(hash, video.palette);
+  view.generation = hash.value();
   return view;
 }
 

@@ -3,6 +3,8 @@
 // its exact spelling and otherwise by a case-insensitive match, as DOS's file names have no case.
 #include "platform/drive_map.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -16,12 +18,6 @@ namespace {
 
 bool is_separator(char c) {
   return c == '\\' || c == '/';
-}
-bool is_ascii_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // True when a two-byte Shift_JIS character starts at text[i]: its trail byte is never a

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -12,10 +14,6 @@ constexpr std::array<const char*, 21> key_names = {
     "f4", "f5",  "f6",    "f7",           "f8", "f9",   "f10",  "space", "tab", "bs",
 };
 static_assert(key_names.size() == static_cast<size_t>(KeyName::Backspace) + 1);
-
-bool is_upper_case(uint8_t c) {
-  return c >= 'A' && c <= 'Z';
-}
 
 std::string civil_time_text(const CivilTime& t) {
   char text[32];
@@ -30,7 +28,7 @@ std::string key_event_text(const KeyEvent& key) {
   const bool character = key.name == KeyName::Character;
   std::string text;
   if (key.ctrl) text += "ctrl+";
-  if (key.shift && !(character && is_upper_case(key.character))) text += "shift+";
+  if (key.shift && !(character && is_ascii_upper(key.character))) text += "shift+";
   if (character) return text + static_cast<char>(key.character);
   return text + key_names[static_cast<size_t>(key.name)];
 }

@@ -3,6 +3,8 @@
 // that a run with a bad setting builds nothing and writes nothing.
 #include "host/common/host_settings.h"
 
+#include "host/common/whole_file.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,19 +44,6 @@ std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view value) {
   for (const Choice<T>& choice : choices) {
     if (choice.word == value) return choice.value;
   }
-  return std::nullopt;
-}
-
-// Reads a whole file into `text`, or says why it cannot.
-Problem read_whole_file(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::strerror(errno);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const int error = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (error != 0) return std::strerror(error);
   return std::nullopt;
 }
 

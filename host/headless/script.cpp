@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/civil_time.h"
 #include "platform/clock.h"
 
@@ -33,15 +34,6 @@ constexpr NamedKey kNamedKeys[] = {
 
 constexpr int kAllButtons = 3;  // bit 0 left, bit 1 right
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool is_upper(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-bool is_letter(char c) {
-  return lower(c) >= 'a' && lower(c) <= 'z';
-}
 bool is_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -49,7 +41,7 @@ bool is_space(char c) {
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (platform::ascii_lower(a[i]) != platform::ascii_lower(b[i])) return false;
   }
   return true;
 }
@@ -65,7 +57,7 @@ std::optional<KeyEvent> plain_key(std::string_view token) {
   }
   if (token.size() != 1 || token[0] <= ' ' || token[0] > '~') return std::nullopt;
   const char c = token[0];
-  return KeyEvent{.character = static_cast<uint8_t>(c), .shift = is_upper(c)};
+  return KeyEvent{.character = static_cast<uint8_t>(c), .shift = platform::is_ascii_upper(c)};
 }
 
 std::optional<KeyEvent> key(std::string_view token) {
@@ -78,8 +70,9 @@ std::optional<KeyEvent> key(std::string_view token) {
   }
   if (starts_with_ignoring_case(token, kCtrl)) {
     const std::string_view letter = token.substr(kCtrl.size());
-    if (letter.size() != 1 || !is_letter(letter[0])) return std::nullopt;
-    return KeyEvent{.character = static_cast<uint8_t>(lower(letter[0])), .ctrl = true};
+    if (letter.size() != 1 || !platform::is_ascii_letter(letter[0])) return std::nullopt;
+    return KeyEvent{.character = static_cast<uint8_t>(platform::ascii_lower(letter[0])),
+                    .ctrl = true};
   }
   return plain_key(token);
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "host/common/whole_file.h"
+
 namespace host::pixel {
 namespace {
 
@@ -40,18 +42,6 @@ std::optional<FontGlyph> parse_bits(std::string_view bits) {
     glyph.rows[row] = static_cast<uint16_t>(glyph.width == 8 ? *value << 8 : *value);
   }
   return glyph;
-}
-
-std::optional<std::string> read_file(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::strerror(errno);
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const int error = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (error != 0) return std::strerror(error);
-  return std::nullopt;
 }
 
 }  // namespace
@@ -95,7 +85,7 @@ BitmapFont BitmapFont::parse(std::string text) {
 
 std::variant<BitmapFont, std::string> BitmapFont::load(const std::string& path) {
   std::string text;
-  if (auto why = read_file(path, text)) {
+  if (auto why = read_whole_file(path, text)) {
     return "cannot read the font " + path + ": " + *why + " (install the Debian package " +
            kFontPackage + " or set KOYOMI_FONT)";
   }

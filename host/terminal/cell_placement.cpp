@@ -163,8 +163,4 @@ std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Dr
   return cells;
 }
 
-std::string ascii_stand_in(const std::string& text) {
-  return std::string(1, ascii_of(printable(text)));
-}
-
 }  // namespace host::terminal

@@ -43,7 +43,4 @@ struct Drawing {
 // The terminal columns of one emulated row.
 std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Drawing drawing);
 
-// An ASCII look-alike for a character of ambiguous width (one UTF-8 character).
-std::string ascii_stand_in(const std::string& text);
-
 }  // namespace host::terminal

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/ascii.h"
+
 namespace host::terminal {
 namespace {
 
@@ -77,10 +79,6 @@ constexpr Entry<uint8_t> control_keys[] = {
     {0x20, KeyName::Space},     {0x7F, KeyName::Backspace},
 };
 
-bool is_upper(uint8_t c) {
-  return c >= 'A' && c <= 'Z';
-}
-
 }  // namespace
 
 std::optional<KeyEvent> byte_key(uint8_t byte) {
@@ -91,7 +89,7 @@ std::optional<KeyEvent> byte_key(uint8_t byte) {
     const uint8_t base = byte <= 0x1A && byte != 0 ? 'a' - 1 : '@';
     return KeyEvent{KeyName::Character, static_cast<uint8_t>(base + byte), false, true};
   }
-  return KeyEvent{KeyName::Character, byte, is_upper(byte), false};
+  return KeyEvent{KeyName::Character, byte, platform::is_ascii_upper(byte), false};
 }
 
 std::optional<KeyEvent> tilde_key(int number) {

@@ -5,7 +5,7 @@
 namespace host::terminal {
 namespace {
 
-constexpr const char* default_pen = "\x1b[0m";
+constexpr const char* default_rendition = "\x1b[0m";
 constexpr const char* clear_screen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home, ED 2
 constexpr const char* home_and_clear = "\x1b[H\x1b[2J";
 constexpr const char* erase_below = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
@@ -29,7 +29,7 @@ bool same_row(const std::vector<platform::DisplayCell>& a, const platform::Displ
 }  // namespace
 
 bool Renderer::Shown::same_as(const Shown& other) const {
-  return text == other.text && pen == other.pen && span == other.span;
+  return text == other.text && rendition == other.rendition && span == other.span;
 }
 
 Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
@@ -79,7 +79,7 @@ std::string Renderer::finish(const platform::DisplayView& view, const Layout& la
   for (int row = 0; row < rows_; ++row) {
     if (row_holds_something(view, layout.first_row + row)) last = row;
   }
-  std::string out = default_pen;
+  std::string out = default_rendition;
   if (last + 1 < terminal_rows) {
     out += cursor_position(last + 1, 0);
   } else {
@@ -94,14 +94,14 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
   out += surround_ + home_and_clear;
   rows_ = rows;
   columns_ = columns;
-  pens_.assign(1, surround_);
-  pen_by_style_.fill(-1);
+  renditions_.assign(1, surround_);
+  rendition_by_style_.fill(-1);
   const Shown blank{" ", 0, 1, false};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
   wanted_ = shown_;
   row_changed_.assign(rows, true);
   cursor_ = {0, 0};
-  pen_ = 0;
+  rendition_ = 0;
   valid_ = true;
   notice_.clear();
 }
@@ -116,7 +116,7 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
       wanted_[row * columns_ + column] = {cell.text,
-                                          pen_of(view.at(column, view_row), view.palette),
+                                          rendition_of(view.at(column, view_row), view.palette),
                                           cell.span, cell.uncertain, cell.pair};
     }
   }
@@ -154,7 +154,7 @@ void Renderer::write_row(int row, std::string& out) {
       put(row, column++, out);
     } else if (cell.span == 2 && cell.uncertain && column + 1 < columns_) {
       // Drawn narrow, the character would leave its right column as it was: paint it first.
-      put_blank(row, column + 1, cell.pen, out);
+      put_blank(row, column + 1, cell.rendition, out);
       put(row, column, out);
     } else {
       put(row, column, out);
@@ -164,21 +164,22 @@ void Renderer::write_row(int row, std::string& out) {
 
 // A cell's rendition depends on its colours, its underline and the palette alone, so each
 // combination is built once per palette.
-uint16_t Renderer::pen_of(const platform::DisplayCell& cell, const platform::Palette& palette) {
-  if (palette.rgb != pen_palette_.rgb) {
-    pen_palette_ = palette;
-    pen_by_style_.fill(-1);
+uint16_t Renderer::rendition_of(const platform::DisplayCell& cell,
+                                const platform::Palette& palette) {
+  if (palette.rgb != rendition_palette_.rgb) {
+    rendition_palette_ = palette;
+    rendition_by_style_.fill(-1);
   }
-  int16_t& pen = pen_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
-  if (pen < 0) pen = static_cast<int16_t>(pen_index(rendition(cell, palette, colour_)));
-  return static_cast<uint16_t>(pen);
+  int16_t& index = rendition_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
+  if (index < 0) index = static_cast<int16_t>(rendition_index(rendition(cell, palette, colour_)));
+  return static_cast<uint16_t>(index);
 }
 
-uint16_t Renderer::pen_index(const std::string& pen) {
-  const auto found = std::find(pens_.begin(), pens_.end(), pen);
-  if (found != pens_.end()) return static_cast<uint16_t>(found - pens_.begin());
-  pens_.push_back(pen);
-  return static_cast<uint16_t>(pens_.size() - 1);
+uint16_t Renderer::rendition_index(const std::string& rendition) {
+  const auto found = std::find(renditions_.begin(), renditions_.end(), rendition);
+  if (found != renditions_.end()) return static_cast<uint16_t>(found - renditions_.begin());
+  renditions_.push_back(rendition);
+  return static_cast<uint16_t>(renditions_.size() - 1);
 }
 
 void Renderer::move_to(int row, int column, std::string& out) {
@@ -187,15 +188,15 @@ void Renderer::move_to(int row, int column, std::string& out) {
   cursor_ = {row, column};
 }
 
-void Renderer::use_pen(uint16_t pen, std::string& out) {
-  if (pen_ == pen) return;
-  out += pens_[pen];
-  pen_ = pen;
+void Renderer::use_rendition(uint16_t rendition, std::string& out) {
+  if (rendition_ == rendition) return;
+  out += renditions_[rendition];
+  rendition_ = rendition;
 }
 
-void Renderer::put_blank(int row, int column, uint16_t pen, std::string& out) {
+void Renderer::put_blank(int row, int column, uint16_t rendition, std::string& out) {
   move_to(row, column, out);
-  use_pen(pen, out);
+  use_rendition(rendition, out);
   out += ' ';
   cursor_ = column + 1 < columns_ ? Cursor{row, column + 1} : Cursor{};
 }
@@ -204,7 +205,7 @@ void Renderer::put(int row, int column, std::string& out) {
   const size_t at = static_cast<size_t>(row) * columns_ + column;
   const Shown& cell = wanted_[at];
   move_to(row, column, out);
-  use_pen(cell.pen, out);
+  use_rendition(cell.rendition, out);
   out += cell.text;
   shown_[at] = cell;
   if (cell.span == 2) shown_[at + 1] = wanted_[at + 1];

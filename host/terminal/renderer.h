@@ -46,7 +46,7 @@ class Renderer {
  private:
   struct Shown {
     std::string text;
-    uint16_t pen = 0;  // index into pens_
+    uint16_t rendition = 0;  // index into renditions_
     int span = 1;
     bool uncertain = false;
     bool pair = false;
@@ -63,10 +63,10 @@ class Renderer {
   std::vector<bool> dirty_cells(int row) const;
   void move_to(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
-  void put_blank(int row, int column, uint16_t pen, std::string& out);
-  void use_pen(uint16_t pen, std::string& out);
-  uint16_t pen_index(const std::string& pen);
-  uint16_t pen_of(const platform::DisplayCell& cell, const platform::Palette& palette);
+  void put_blank(int row, int column, uint16_t rendition, std::string& out);
+  void use_rendition(uint16_t rendition, std::string& out);
+  uint16_t rendition_index(const std::string& rendition);
+  uint16_t rendition_of(const platform::DisplayCell& cell, const platform::Palette& palette);
 
   ColourMode colour_;
   Drawing drawing_;
@@ -84,10 +84,11 @@ class Renderer {
   int last_first_row_ = -1;
   Cursor cursor_;
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
-  std::vector<std::string> pens_;
-  int pen_ = -1;                                     // the terminal's rendition now; -1 unknown
-  std::array<int16_t, 16 * 16 * 2> pen_by_style_{};  // fg, bg, underline -> pens_ index; -1 none
-  platform::Palette pen_palette_;
+  std::vector<std::string> renditions_;
+  int rendition_ = -1;  // the terminal's rendition now; -1 unknown
+  std::array<int16_t, 16 * 16 * 2>
+      rendition_by_style_{};  // fg, bg, underline -> renditions_ index; -1 none
+  platform::Palette rendition_palette_;
 };
 
 }  // namespace host::terminal

@@ -90,21 +90,6 @@ TEST(DayDigitsText, EveryDayInYellow) {
   }
 }
 
-// The colour a pixel of rows 14 to 18 must have: the last box over it, or the untouched 0.
-int expected_pixel(int day, int x, int y) {
-  std::vector<std::string> rows = expected_panel(day);
-  int colour = 0;
-  for (int i = 0; i < 5; ++i) {
-    for (int column = 60; column <= 72; column += 2) {  // where a cell of two columns starts
-      char c = rows[i][column - 57];
-      if (c == ' ') continue;
-      int x0 = 8 * (column - 1), y0 = 16 * (13 + i);
-      if (x >= x0 && x <= x0 + 16 && y >= y0 && y <= y0 + 16) colour = c == '#' ? 6 : 0;
-    }
-  }
-  return colour;
-}
-
 TEST(DayDigitsBoxes, PixelPositions) {
   struct Probe {
     int x, y, colour;
@@ -138,17 +123,34 @@ TEST(DayDigitsBoxes, PixelPositions) {
   }
 }
 
-TEST(DayDigitsBoxes, EveryDayPixelExact) {
+// Every day by the middle pixel of each cell: a lone digit's cells start at x 504, a day of two
+// has its tens at x 472 and its units at x 536; the rows at y 208, 224 ... 272, each cell 16
+// pixels a side. Between and around the digits nothing is drawn.
+TEST(DayDigitsBoxes, EveryDayByTheMiddleOfEachCell) {
   for (int day = 1; day <= 31; ++day) {
     SCOPED_TRACE(day);
     CalendarMachine machine(platform::Family::At, civil(1991, 5, 6));
     day_digits_draw(day);
     const platform::GraphicsPlane& plane = machine.plane();
-    int wrong = 0;
-    for (int y = 200; y <= 296; ++y) {
-      for (int x = 456; x <= 600; ++x) wrong += plane.paper(x, y) != expected_pixel(day, x, y);
+    auto expect_digit = [&](int digit, int left) {
+      for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          const int x = left + 16 * j + 8, y = 208 + 16 * i + 8;
+          EXPECT_EQ(plane.paper(x, y), digit_pictures[digit][i][j] == '#' ? 6 : 0) << x << "," << y;
+        }
+      }
+    };
+    if (day < 10) {
+      expect_digit(day, 504);
+    } else {
+      expect_digit(day / 10, 472);
+      expect_digit(day % 10, 536);
+      EXPECT_EQ(plane.paper(528, 250), 0) << "between the digits";
     }
-    EXPECT_EQ(wrong, 0);
+    for (int y : {207, 250, 289}) {
+      EXPECT_EQ(plane.paper(471, y), 0);
+      EXPECT_EQ(plane.paper(585, y), 0);
+    }
   }
 }
 

@@ -96,13 +96,18 @@ TEST(Equinox, KnownYears) {
 }
 
 TEST(Equinox, TruncatesTowardZeroFarFromThePresent) {
-  // Before 1950 the leap-year loop subtracts nothing and the drift alone moves the day back.
-  EquinoxDays year_one = cal_equinox_days(1);
-  EXPECT_EQ(year_one.vernal, static_cast<int>(21.32569444 + (1 - 1949) * 0.242194));
-  EXPECT_LT(year_one.vernal, 0);
-  EquinoxDays year_1900 = cal_equinox_days(1900);
-  EXPECT_EQ(year_1900.vernal, 9);
-  EXPECT_EQ(year_1900.autumnal, 11);
+  // Before 1950 no leap day steps the days back and the drift alone moves them: for year 1,
+  // 21.32569444 - 1948 x 0.242194 = -450.468 and 23.75416666 - 471.794 = -448.040.
+  struct Case {
+    int year, vernal, autumnal;
+  };
+  const Case cases[] = {{1, -450, -448}, {1900, 9, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    EquinoxDays days = cal_equinox_days(c.year);
+    EXPECT_EQ(days.vernal, c.vernal);
+    EXPECT_EQ(days.autumnal, c.autumnal);
+  }
 }
 
 int marked_days(const HolidayMarks& marks, int month) {

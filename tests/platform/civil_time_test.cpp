@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace platform {
 namespace {
 
@@ -30,6 +32,33 @@ TEST(CivilTime, SecondsRoundTripAcrossLeapDaysAndTheEpoch) {
   EXPECT_EQ(civil_from_seconds(seconds_from_civil(leap_end) + 1), (CivilTime{2024, 3, 1, 0, 0, 0}));
   const CivilTime before_epoch{1969, 12, 31, 23, 59, 59};
   EXPECT_EQ(civil_from_seconds(-1), before_epoch);
+}
+
+// Every day of one whole 400-year cycle of the Gregorian calendar, from 2000-03-01 (the day
+// after a leap day that ends a cycle), against the standard library's calendar: the day count,
+// the date from seconds, and the weekday.
+TEST(CivilTime, AWholeGregorianCycleAgreesWithTheStandardLibrary) {
+  using namespace std::chrono;
+  constexpr int kCycleDays = 146097;
+  const sys_days first = year{2000} / March / 1;
+  int mismatches = 0;
+  for (int n = 0; n < kCycleDays && mismatches < 5; ++n) {
+    const sys_days day = first + days{n};
+    const year_month_day ymd{day};
+    const int y = static_cast<int>(ymd.year());
+    const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    const int d = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    const int64_t count = day.time_since_epoch().count();
+    const CivilTime noon{y, m, d, 12, 0, 0};
+    const bool agrees = days_from_civil(y, m, d) == count &&
+                        civil_from_seconds(count * 86400 + 43200) == noon &&
+                        dos_weekday(noon) == static_cast<int>(weekday{day}.c_encoding());
+    if (!agrees) {
+      ++mismatches;
+      ADD_FAILURE() << y << "-" << m << "-" << d;
+    }
+  }
+  EXPECT_EQ(first + days{kCycleDays}, sys_days{year{2400} / March / 1});
 }
 
 TEST(CivilTime, WeekdayCountsFromSunday) {

@@ -56,6 +56,13 @@ TEST(PictureTest, Pc98MenuWithItsYellowBarOnTheDarkBlueBackground) {
   EXPECT_EQ(count(image, 24, 64, 39, 79, kYellow), 0);
   EXPECT_GT(count(image, 24, 64, 39, 79, kWhite), 0);
   EXPECT_EQ(count(image, 48, 96, 423, 111, kYellow), 0);  // slot 2 is plain
+  // The day's block digit 6 from column 64 of row 14: the block character, a one-pixel
+  // checkerboard in yellow over the blue.
+  for (int y = 208; y < 224; ++y) {
+    for (int x = 504; x < 536; ++x) {
+      ASSERT_EQ(image.at(x, y), (x + y) % 2 == 0 ? kYellow : kMenuBlue) << x << "," << y;
+    }
+  }
 }
 
 TEST(PictureTest, Pc98HandCursorAtItsHotSpot) {
@@ -99,6 +106,11 @@ TEST(PictureTest, AtHighlightIsABoxXoredOverTheGlyphs) {
   }
   EXPECT_EQ(count(second, 400, 96, 423, 111, kWhite), area(400, 96, 423, 111));
   EXPECT_EQ(count(first, 0, 400, 639, 479, kBlack), area(0, 400, 639, 479));  // below the text
+  // The day, 6 May, in block digits: boxes from (504, 208), 16 pixels a cell; the 6's second row
+  // is on, off, off.
+  EXPECT_EQ(count(first, 505, 225, 519, 239, kYellow), area(505, 225, 519, 239));
+  EXPECT_EQ(count(first, 521, 225, 551, 239, kBlack), area(521, 225, 551, 239));
+  EXPECT_EQ(count(first, 505, 209, 551, 223, kYellow), area(505, 209, 551, 223));
 }
 
 TEST(PictureTest, AtTextModeAfterTheTearDownInItsOwnColours) {

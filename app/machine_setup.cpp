@@ -8,7 +8,7 @@
 #include "machine/dos.h"
 #include "machine/lio.h"
 #include "machine/machine_mode.h"
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 #include "machine/pc98_rom.h"
 #include "menu/menu_data.h"
 

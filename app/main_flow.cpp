@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "machine/dos.h"
 #include "machine/machine_mode.h"
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 #include "menu/frame.h"
 #include "menu/progress_box.h"
 #include "menu/select_slot.h"

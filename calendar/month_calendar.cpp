@@ -18,7 +18,7 @@
 #include "console/console.h"
 #include "machine/dos.h"
 #include "machine/machine_mode.h"
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "machine/dos.h"
 #include "machine/machine_mode.h"
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 
 namespace {
 

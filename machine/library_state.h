@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 #include "platform/machine_devices.h"
 
 struct LibraryState final : platform::Machine::Devices::LibraryMemory {

@@ -11,7 +11,7 @@
 #include "calendar/month_calendar.h"
 #include "machine/cpu.h"
 #include "machine/machine_mode.h"
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 #include "machine/pc98_rom.h"
 #include "menu/frame.h"
 #include "menu/menu_data.h"

@@ -1,11 +1,11 @@
 // The screen, keyboard and mouse library over the emulated machine: detection and the text
-// screen (this file), VGA mode 18 (masters_vga.cpp), the bus mouse (masters_mouse.cpp) and the AT
-// keys (masters_keys.cpp). Its AT operations act only where an AT video BIOS answers and its
+// screen (this file), VGA mode 18 (library_vga.cpp), the bus mouse (library_mouse.cpp) and the AT
+// keys (library_keys.cpp). Its AT operations act only where an AT video BIOS answers and its
 // mouse operations only where a bus mouse is; each operation traces itself under its own name.
 //
 // The library reaches the BIOS through INT 10h and 16h, and the VGA's palette and graphics
 // controller and the bus mouse directly, as the hardware allows.
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 
 #include <string>
 

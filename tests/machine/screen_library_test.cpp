@@ -1,4 +1,4 @@
-#include "machine/masters.h"
+#include "machine/screen_library.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using platform::Family;
 using testing_support::TestMachine;
 using namespace testing_support;
 
-TEST(Masters, DetectsTheMachineFamily) {
+TEST(ScreenLibrary, DetectsTheMachineFamily) {
   {
     TestMachine m(Family::Pc98);
     EXPECT_EQ(detect_machine(), machine_pc98);
@@ -23,7 +23,7 @@ TEST(Masters, DetectsTheMachineFamily) {
   EXPECT_EQ(m.last_trace(), "detect_machine() -> 0x0010");
 }
 
-TEST(Masters, TextRowsAreTheBiosDataBytePlusOne) {
+TEST(ScreenLibrary, TextRowsAreTheBiosDataBytePlusOne) {
   for (Family family : {Family::Pc98, Family::At}) {
     for (int rows : {20, 25, 28, 30, 31}) {
       SCOPED_TRACE(testing::Message() << (family == Family::Pc98 ? "pc98 " : "at ") << rows);
@@ -37,7 +37,7 @@ TEST(Masters, TextRowsAreTheBiosDataBytePlusOne) {
   }
 }
 
-TEST(Masters, TwentyFiveLinesIsAConsoleCommand) {
+TEST(ScreenLibrary, TwentyFiveLinesIsAConsoleCommand) {
   TestMachine m(Family::Pc98);
   m.devices().pc98_video->lines_25_mode = false;
   console_25_lines();
@@ -46,7 +46,7 @@ TEST(Masters, TwentyFiveLinesIsAConsoleCommand) {
   EXPECT_EQ(m.trace(), (std::vector<std::string>{"console_25_lines()", "int29 \"\\e[>3l\""}));
 }
 
-TEST(Masters, AtTextClearBlanksTheBufferOnlyInTextMode) {
+TEST(ScreenLibrary, AtTextClearBlanksTheBufferOnlyInTextMode) {
   TestMachine m(Family::At);
   platform::AtVideo& video = *m.devices().at_video;
   for (char c : std::string("\x1b[1;32mAB")) dos_fast_putc(static_cast<uint8_t>(c));
@@ -65,7 +65,7 @@ TEST(Masters, AtTextClearBlanksTheBufferOnlyInTextMode) {
   EXPECT_EQ(m.last_trace(), "at_text_clear()");
 }
 
-TEST(Masters, AtSetCursorMovesTheBiosCursor) {
+TEST(ScreenLibrary, AtSetCursorMovesTheBiosCursor) {
   TestMachine m(Family::At);
   at_set_cursor(53, 2);
   EXPECT_EQ(m.devices().at_video->cursor_column, 53);
@@ -73,7 +73,7 @@ TEST(Masters, AtSetCursorMovesTheBiosCursor) {
   EXPECT_EQ(m.last_trace(), "at_set_cursor(53,2)");
 }
 
-TEST(Masters, CursorShapeIsWrittenOnlyWhenItChanges) {
+TEST(ScreenLibrary, CursorShapeIsWrittenOnlyWhenItChanges) {
   TestMachine m(Family::At);
   const uint16_t shape = cursor_shape_get();
   EXPECT_EQ(shape, 0x0607);
@@ -91,7 +91,7 @@ TEST(Masters, CursorShapeIsWrittenOnlyWhenItChanges) {
                        }));
 }
 
-TEST(Masters, VideoStateRestoreUndoesTheConsolesGraphicsMode) {
+TEST(ScreenLibrary, VideoStateRestoreUndoesTheConsolesGraphicsMode) {
   TestMachine m(Family::At, 30);
   platform::AtVideo& video = *m.devices().at_video;
   VideoState saved{};
@@ -112,7 +112,7 @@ TEST(Masters, VideoStateRestoreUndoesTheConsolesGraphicsMode) {
   EXPECT_EQ(m.last_trace(), "video_state_restore(3,30,80)");
 }
 
-TEST(Masters, VgaOpenLoadsThePaletteOfThePc98ColourOrder) {
+TEST(ScreenLibrary, VgaOpenLoadsThePaletteOfThePc98ColourOrder) {
   TestMachine m(Family::At);
   platform::AtVideo& video = *m.devices().at_video;
   EXPECT_EQ(vga_open(18, 640, 400), 0);
@@ -209,7 +209,7 @@ TEST_F(VgaBox, ClipsToTheScreenAndDrawsNothingInTextMode) {
   EXPECT_EQ(plane().paper(5, 5), 0);
 }
 
-TEST(Masters, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
+TEST(ScreenLibrary, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
   TestMachine m(Family::Pc98, 25,
                 {mouse_event(100, 50, 1), mouse_event(900, -3, 2), mouse_event(5, 5, 0)});
   platform::BusMouse& mouse = *m.devices().mouse;
@@ -239,7 +239,7 @@ TEST(Masters, TheMouseInterruptKeepsTheValuesBetweenOpenAndClose) {
   EXPECT_EQ(values(), (std::array<int, 3>{639, 0, 2}));
 }
 
-TEST(Masters, MouseShapeReplacesTheCursor) {
+TEST(ScreenLibrary, MouseShapeReplacesTheCursor) {
   TestMachine m(Family::Pc98);
   mouse_open(7, 6);
   uint16_t pattern[32];
@@ -256,7 +256,7 @@ TEST(Masters, MouseShapeReplacesTheCursor) {
   mouse_close();
 }
 
-TEST(Masters, AnAtHasNoMouse) {
+TEST(ScreenLibrary, AnAtHasNoMouse) {
   TestMachine m(Family::At);
   mouse_open(7, 6);
   EXPECT_FALSE(m.machine().interrupt_handler_installed());
@@ -265,7 +265,7 @@ TEST(Masters, AnAtHasNoMouse) {
   mouse_close();
 }
 
-TEST(Masters, AtKeyTranslateGivesTheLibrarysCodes) {
+TEST(ScreenLibrary, AtKeyTranslateGivesTheLibrarysCodes) {
   TestMachine m(Family::At);
   struct Case {
     uint16_t flags;
@@ -287,7 +287,7 @@ TEST(Masters, AtKeyTranslateGivesTheLibrarysCodes) {
   EXPECT_EQ(m.last_trace(), "at_key_translate(0x0000,0x85E0) -> 0");
 }
 
-TEST(Masters, AtKeyPollTakesOneEventPerPoll) {
+TEST(ScreenLibrary, AtKeyPollTakesOneEventPerPoll) {
   TestMachine m(Family::At, 25,
                 {key_event(platform::KeyName::Up, true), idle_event(), char_event('e', false, true),
                  mouse_event(1, 1, 1)});

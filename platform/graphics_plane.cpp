@@ -32,6 +32,8 @@ BitOperation bit_operation(RasterOp op, uint8_t colour, uint8_t mask) {
   return {0xFF, 0};
 }
 
+constexpr uint64_t every_byte = 0x0101010101010101;  // a byte times this: it in all eight
+
 constexpr uint8_t both(uint8_t ink, uint8_t paper) {
   return static_cast<uint8_t>((ink & 0x0F) << 4 | (paper & 0x0F));
 }
@@ -70,7 +72,6 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
   const uint8_t keep = both(nibble.keep, nibble.keep);
   const uint8_t flip = both(nibble.flip, nibble.flip);
   // Eight pixels a step: a highlight bar is thousands of them, redrawn on every key.
-  constexpr uint64_t every_byte = 0x0101010101010101;
   const uint64_t keep8 = keep * every_byte, flip8 = flip * every_byte;
   for (int y = y1; y <= y2; ++y) {
     uint8_t* at = pixels_.data() + index(x1, y);
@@ -91,8 +92,17 @@ void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink,
   const int x_end = std::min(x + width, width_);
   const int y_end = std::min(y + height, height_);
   if (x_begin < x_end) {
-    for (int row = std::max(y, 0); row < y_end; ++row) {
-      std::fill_n(pixels_.begin() + index(x_begin, row), x_end - x_begin, both(ink, paper));
+    // A text cell is 8 pixels wide: a library fill per pixel row would cost more than the row.
+    const uint8_t value = both(ink, paper);
+    const uint64_t eight = value * every_byte;
+    const int count = x_end - x_begin;
+    uint8_t* at = pixels_.data() + index(x_begin, std::max(y, 0));
+    for (int row = std::max(y, 0); row < y_end; ++row, at += width_) {
+      if (count == 8) {
+        std::memcpy(at, &eight, 8);
+        continue;
+      }
+      for (int i = 0; i < count; ++i) at[i] = value;
     }
   }
   ++generation_;

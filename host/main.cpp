@@ -1,5 +1,5 @@
 // koyomi: the launcher on an emulated PC-98 or PC/AT, presented by a host that the environment
-// chooses. A lone --help or --version as the first argument is the only option; any other
+// chooses. A lone --help or --version is the only option; any other
 // command line is the launcher's own and is passed on whole.
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +40,10 @@ constexpr std::string_view kUsage =
     "Exit codes: 0 an entry was chosen (run menuwork.bat), 1 cancelled or a file could not be\n"
     "read, 2 a bad setting, 3 the input script ran out.\n";
 
-// An option, when the first argument is one; false for a launcher's command line.
+// An option, when it is the only argument; false for a launcher's command line ("./--help" and
+// "--help x" name a configuration file).
 bool handle_option(int argc, char** argv) {
-  if (argc < 2) return false;
+  if (argc != 2) return false;
   const std::string_view first = argv[1];
   if (first == "--help") {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);

@@ -6,6 +6,7 @@
 #include "platform/ascii.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,7 +109,11 @@ std::optional<RootedPath> split_root(std::string_view dos_path, const DriveMap& 
     if (!root) return std::nullopt;
     return RootedPath{*root, dos_path.substr(2)};
   }
-  if (!dos_path.empty() && dos_path[0] == '\\') return RootedPath{*drives.root_of('C'), dos_path};
+  if (!dos_path.empty() && dos_path[0] == '\\') {
+    std::optional<std::string> root = drives.root_of(drives.current_drive);
+    if (!root) return std::nullopt;
+    return RootedPath{*root, dos_path};
+  }
   if (!dos_path.empty() && dos_path[0] == '/') return RootedPath{"/", dos_path};
   std::error_code ec;
   return RootedPath{fs::current_path(ec).string(), dos_path};
@@ -135,21 +140,64 @@ std::optional<std::string> DriveMap::root_of(char drive_letter) const {
   return std::nullopt;
 }
 
-std::optional<std::string> resolve_dos_path(std::string_view dos_path, const DriveMap& drives,
-                                            bool for_create) {
+namespace {
+
+enum class Target { File, NewFile, Directory };
+
+// Walks the components from the root; every component but the last is a directory, the last is
+// what `target` asks for.
+std::optional<fs::path> walk(std::string_view dos_path, const DriveMap& drives, Target target) {
   std::optional<RootedPath> rooted = split_root(dos_path, drives);
   if (!rooted) return std::nullopt;
   const std::vector<std::string> names = without_dot_components(split_components(rooted->rest));
   fs::path path = rooted->root;
   for (size_t i = 0; i < names.size(); ++i) {
     const bool last = i + 1 == names.size();
-    std::optional<std::string> entry = find_entry(path, names[i], !last);
-    if (!entry && last && for_create && !names_entry(path / names[i])) entry = names[i];
+    std::optional<std::string> entry =
+        find_entry(path, names[i], !last || target == Target::Directory);
+    if (!entry && last && target == Target::NewFile && !names_entry(path / names[i])) {
+      entry = names[i];
+    }
     if (!entry) return std::nullopt;
     path /= *entry;
   }
-  if (names_directory(path)) return std::nullopt;
-  return path.string();
+  if (names_directory(path) != (target == Target::Directory)) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_dos_path(std::string_view dos_path, const DriveMap& drives,
+                                            bool for_create) {
+  std::optional<fs::path> path =
+      walk(dos_path, drives, for_create ? Target::NewFile : Target::File);
+  if (!path) return std::nullopt;
+  return path->string();
+}
+
+std::optional<std::string> resolve_dos_directory(std::string_view dos_path,
+                                                 const DriveMap& drives) {
+  std::optional<fs::path> path = walk(dos_path, drives, Target::Directory);
+  if (!path) return std::nullopt;
+  return path->lexically_normal().string();
+}
+
+std::optional<std::string> dos_spelling(const std::string& host_directory, const DriveMap& drives,
+                                        char drive) {
+  std::optional<std::string> root = drives.root_of(drive);
+  if (!root) return std::nullopt;
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(*root, ec);
+  const fs::path inside = fs::weakly_canonical(host_directory, ec).lexically_relative(base);
+  if (ec || inside.empty() || *inside.begin() == "..") return std::nullopt;
+  std::string spelling{static_cast<char>(std::toupper(static_cast<unsigned char>(drive))), ':'};
+  for (const fs::path& name : inside) {
+    if (name == ".") continue;
+    spelling += '\\';
+    spelling += name.string();
+  }
+  if (spelling.size() == 2) spelling += '\\';
+  return spelling;
 }
 
 }  // namespace platform

@@ -1,0 +1,148 @@
+// The commands the job runs itself, as DOS's command interpreter has them built in.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "host/batch/command_line.h"
+#include "host/batch/job.h"
+
+namespace batch {
+
+Job::Handler Job::internal_command(std::string_view name) {
+  struct InternalCommand {
+    std::string_view name;
+    Handler handler;
+  };
+  static constexpr InternalCommand commands[] = {
+      {"echo", &Job::echo},     {"rem", &Job::rem},   {"goto", &Job::go_to},
+      {"if", &Job::if_command}, {"call", &Job::call}, {"set", &Job::set},
+      {"shift", &Job::shift},   {"cls", &Job::cls},   {"pause", &Job::pause},
+      {"exit", &Job::exit},     {"cd", &Job::cd},     {"chdir", &Job::cd},
+  };
+  for (const InternalCommand& command : commands) {
+    if (equal_ignoring_case(command.name, name)) return command.handler;
+  }
+  return nullptr;
+}
+
+// ECHO: on, off, the state ("ECHO is on"), or the text after the one delimiter ("echo." gives
+// an empty line).
+void Job::echo(std::string_view rest) {
+  const std::string_view text = trim_blanks(rest);
+  if (text.empty() && (rest.empty() || rest.front() == ' ' || rest.front() == '\t')) {
+    std::fprintf(options_.out, "ECHO is %s\n", echo_ ? "on" : "off");
+  } else if (equal_ignoring_case(text, "on") || equal_ignoring_case(text, "off")) {
+    echo_ = equal_ignoring_case(text, "on");
+  } else {
+    std::fprintf(options_.out, "%s\n", std::string(rest.substr(1)).c_str());
+  }
+}
+
+void Job::rem(std::string_view) {}
+
+// GOTO: the line after the first ":label" of the running file, the label's case ignored; a
+// missing label ends the job.
+void Job::go_to(std::string_view rest) {
+  std::string_view label = first_word(rest).word;
+  if (!label.empty() && label.front() == ':') label.remove_prefix(1);
+  Frame& frame = frames_.back();
+  for (size_t i = 0; i < frame.script.lines.size(); ++i) {
+    if (!frame.script.lines[i]) continue;
+    const std::string_view line = trim_blanks(*frame.script.lines[i]);
+    if (line.empty() || line.front() != ':') continue;
+    if (equal_ignoring_case(first_word(line.substr(1)).word, label)) {
+      frame.next = i + 1;
+      return;
+    }
+  }
+  say("Label not found");
+  end_job();
+}
+
+void Job::if_command(std::string_view rest) {
+  const std::optional<IfLine> line = parse_if(rest);
+  if (!line) {
+    say("Syntax error");
+    return;
+  }
+  bool holds = false;
+  switch (line->test) {
+    case IfLine::Test::Errorlevel:
+      holds = errorlevel_ >= std::atoi(line->left.c_str());
+      break;
+    case IfLine::Test::Exist:
+      holds = exists(line->left);
+      break;
+    case IfLine::Test::Equal:
+      holds = line->left == line->right;
+      break;
+  }
+  if (holds != line->negate) execute(line->command);
+}
+
+void Job::call(std::string_view rest) {
+  const std::string_view command = trim_blanks(rest);
+  if (!command.empty()) run_external(command, true);
+}
+
+// SET alone lists the environment; SET NAME=value sets (an empty value removes). The name is
+// everything before the "=", as DOS takes it.
+void Job::set(std::string_view rest) {
+  const std::string_view text = trim_blanks(rest);
+  if (text.empty()) {
+    for (const std::string& entry : environment_.entries()) {
+      std::fprintf(options_.out, "%s\n", entry.c_str());
+    }
+    return;
+  }
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    say("Syntax error");
+    return;
+  }
+  environment_.set(text.substr(0, equals), text.substr(equals + 1));
+  place_.set_drives(mapped_drives());
+}
+
+void Job::shift(std::string_view) {
+  std::vector<std::string>& arguments = frames_.back().arguments;
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+}
+
+// CLS clears a terminal; written to a file or a pipe it would only be noise.
+void Job::cls(std::string_view) {
+  std::fflush(options_.out);
+  if (isatty(fileno(options_.out))) std::fputs("\x1b[H\x1b[2J", options_.out);
+}
+
+void Job::pause(std::string_view) {
+  if (!terminal_.pause()) interrupted();
+}
+
+// EXIT ends the whole job; a number after it becomes the errorlevel.
+void Job::exit(std::string_view rest) {
+  const std::string_view number = first_word(rest).word;
+  if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos) {
+    errorlevel_ = std::atoi(std::string(number).c_str()) & 0xFF;
+  }
+  end_job();
+}
+
+// CD alone, or with just a drive, shows that drive's directory; with a path it changes it.
+void Job::cd(std::string_view rest) {
+  const std::string_view path = trim_blanks(rest);
+  if (path.empty()) {
+    std::fprintf(options_.out, "%s\n", place_.prompt_path().c_str());
+  } else if (path.size() == 2 && path[1] == ':') {
+    const std::optional<std::string> directory = place_.directory_of(path[0]);
+    if (directory) {
+      std::fprintf(options_.out, "%s\n", directory->c_str());
+    } else {
+      say("Invalid drive specification");
+    }
+  } else if (place_.change_directory(path) != DosPlace::Change::Done) {
+    say("Invalid directory");
+  }
+}
+
+}  // namespace batch

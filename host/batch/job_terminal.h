@@ -1,0 +1,39 @@
+// The runner's side of the terminal: the modes the job started with, given back to every child
+// before it runs and taken back after it (so a full-screen program that ends badly cannot leave
+// the next one, or the prompt, a raw terminal), Ctrl+C noticed while a child runs, and the two
+// questions the job asks: PAUSE's key and whether to end the job after Ctrl+C.
+//
+// Children run in the runner's own process group, which holds the terminal's foreground: Ctrl+C
+// reaches the child (and the runner, which only notes it), and Ctrl+Z stops the whole job for
+// the shell's job control, as any foreground command.
+#pragma once
+
+namespace batch {
+
+class JobTerminal {
+ public:
+  JobTerminal();   // notes the modes and installs the Ctrl+C and Ctrl+\ notes
+  ~JobTerminal();  // the modes as they were
+  JobTerminal(const JobTerminal&) = delete;
+  JobTerminal& operator=(const JobTerminal&) = delete;
+
+  // The modes the job started with, again; nothing without a terminal.
+  void restore_modes() const;
+  // True once, for each Ctrl+C (SIGINT) since the last call.
+  bool take_interrupt();
+
+  // "Press any key to continue . . ." and one key. False when Ctrl+C was pressed instead.
+  bool pause();
+  // "Terminate batch job (Y/N)? " until Y or N; true for Y, and when no one can answer (no
+  // terminal, end of input).
+  bool ask_end_job();
+
+ private:
+  // One byte of input, read with echo and line editing off; -1 at the end of input, -2 when
+  // Ctrl+C interrupted the wait.
+  int read_key();
+
+  bool is_terminal_ = false;
+};
+
+}  // namespace batch

@@ -1,0 +1,68 @@
+// koyomi-batch: runs a DOS batch file as the machines' command interpreter did, so that the
+// launcher's menuwork.bat, and the batch file that calls the launcher, work on Linux. A lone
+// --help or --version is the only option; any other command line is the batch file and its
+// arguments.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/batch/environment.h"
+#include "host/batch/job.h"
+#include "host/batch/job_terminal.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int exit_usage = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: koyomi-batch FILE [ARGUMENTS]\n"
+    "Runs the DOS batch file FILE (.BAT may be left out) with %1 .. %9 set from ARGUMENTS, as\n"
+    "the machines' command interpreter did: ECHO, REM, :labels and GOTO, IF [NOT] ERRORLEVEL n,\n"
+    "IF [NOT] EXIST path, IF [NOT] a==b, CALL, SET, SHIFT, CLS, PAUSE, EXIT, CD, X:. A batch\n"
+    "file named without CALL replaces the running one; \"koyomi\" runs the launcher beside this\n"
+    "program; any other command goes to /bin/sh in the current directory.\n"
+    "\n"
+    "Batch files are Shift_JIS with CR LF line ends; each line is run as UTF-8. Paths go through\n"
+    "the emulated DOS's drive mapping (KOYOMI_DRIVE_A .. KOYOMI_DRIVE_Z; C: is / unless set).\n"
+    "Ctrl+C reaches the running command; then \"Terminate batch job (Y/N)?\" asks whether to\n"
+    "end the job.\n"
+    "\n"
+    "Exit code: the last errorlevel (a command's exit status, 128 + N after signal N); 1 when\n"
+    "FILE cannot be found or read; 2 for a wrong command line.\n";
+
+// The launcher in the runner's own directory, "" when it is not there.
+std::string launcher_beside_runner() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const std::filesystem::path launcher = self.parent_path() / "koyomi";
+  return ::access(launcher.c_str(), X_OK) == 0 ? launcher.string() : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::fputs("koyomi-batch " KOYOMI_VERSION "\n", stdout);
+    return 0;
+  }
+  if (argc < 2) {
+    std::fputs("Usage: koyomi-batch FILE [ARGUMENTS]; koyomi-batch --help tells more\n", stderr);
+    return exit_usage;
+  }
+  batch::JobTerminal terminal;
+  batch::Job job(batch::Environment::from(environ), {.launcher = launcher_beside_runner()},
+                 terminal);
+  return job.run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+}

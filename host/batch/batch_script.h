@@ -9,7 +9,7 @@
 namespace batch {
 
 struct BatchScript {
-  std::string name;  // as the job named it, for messages
+  std::string name;  // for messages: the host path
   // The UTF-8 text of each line; nothing for a line whose bytes are not Shift_JIS text.
   std::vector<std::optional<std::string>> lines;
 };

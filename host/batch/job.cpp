@@ -151,7 +151,7 @@ std::optional<std::string> Job::find_batch_file(std::string_view word) const {
 bool Job::start_batch(std::string_view name, std::string_view arguments, bool called) {
   const std::optional<std::string> host_path = find_batch_file(name);
   if (!host_path) return false;
-  std::optional<BatchScript> script = load_batch_script(*host_path, std::string(name));
+  std::optional<BatchScript> script = load_batch_script(*host_path, *host_path);
   if (!script) {
     say("koyomi-batch: cannot read " + std::string(name));
     return true;

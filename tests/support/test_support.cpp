@@ -120,7 +120,12 @@ int start_koyomi(const std::vector<std::string>& args,
 
 RunResult run_koyomi(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, const std::string& cwd) {
-  std::vector<std::string> argv_text{KOYOMI_BINARY};
+  return run_binary(KOYOMI_BINARY, args, env, cwd);
+}
+
+RunResult run_binary(const std::string& binary, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env, const std::string& cwd) {
+  std::vector<std::string> argv_text{binary};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<std::string> env_text = child_environment(env);
   std::vector<char*> argv, envp;

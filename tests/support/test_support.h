@@ -37,6 +37,11 @@ struct RunResult {
   std::string stderr_text;
 };
 
+// Runs `binary` with exactly these arguments (after argv[0]) and environment additions, in
+// `cwd`, standard input from /dev/null.
+RunResult run_binary(const std::string& binary, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env, const std::string& cwd);
+
 // Runs build/koyomi with exactly these arguments (after argv[0]) and environment additions, in
 // `cwd`. The environment is the test's own minus every KOYOMI_ setting, plus `env`.
 RunResult run_koyomi(const std::vector<std::string>& args,

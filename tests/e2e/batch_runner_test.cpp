@@ -1,0 +1,160 @@
+// koyomi-batch end to end: batch files in a scratch disk (drive C: and drive D: mapped to two
+// directories), run from C:\MENU, with what each must print, leave on the disk and exit with.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+// DOS text: each line ends in CR LF.
+std::string dos(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+struct BatchCase {
+  std::string name;
+  std::map<std::string, std::string> files;  // under the scratch directory: c/..., d/...
+  std::vector<std::string> args;             // the batch file, then its arguments
+  std::string out{};                         // standard output, exactly
+  std::string err{};                         // standard error, exactly
+  int exit_code = 0;
+  std::map<std::string, std::string> left{};  // files the run must leave, with their bytes
+};
+
+const BatchCase kCases[] = {
+    {.name = "LabelsAreFoundWhateverTheirCaseAndAMissingOneEndsTheJob",
+     .files = {{"c/MENU/menu.bat",
+                dos({"@echo off", "goto Second", ":first", "echo first", "goto :THIRD", ":SECOND",
+                     "echo second", "goto first", ":third", "goto nowhere", "echo not run"})}},
+     .args = {"menu.bat"},
+     .out = "second\nfirst\n",
+     .err = "Label not found\n"},
+    {.name = "EachIfAndItsNot",
+     .files = {{"c/MENU/menu.bat",
+                dos({"@echo off", "sh -c \"exit 4\"", "if errorlevel 4 echo errorlevel 4",
+                     "if errorlevel 5 echo errorlevel 5",
+                     "if not errorlevel 5 echo not errorlevel 5",
+                     "if exist menu.bat echo exist file",
+                     "if exist \\MENU\\MENU.BAT echo exist dos path",
+                     "if exist missing echo exist missing",
+                     "if not exist missing echo not exist missing",
+                     "if exist \\MENU\\NUL echo exist directory", "if %1==a echo equal",
+                     "if \"%2\"==\"\" echo empty second", "if not A==a echo case matters",
+                     "if x==x if not y==z echo nested"})}},
+     .args = {"menu", "a"},
+     .out = "errorlevel 4\nnot errorlevel 5\nexist file\nexist dos path\nnot exist missing\n"
+            "exist directory\nequal\nempty second\ncase matters\nnested\n",
+     .exit_code = 4},
+    {.name = "TheErrorlevelComesFromTheLastCommandAndIsTheExitCode",
+     .files = {{"c/MENU/menu.bat",
+                dos({"@echo off", "sh -c \"exit 7\"", "if errorlevel 7 echo seven",
+                     "echo internal commands keep it", "sh -c \"exit 3\""})}},
+     .args = {"menu"},
+     .out = "seven\ninternal commands keep it\n",
+     .err = "",
+     .exit_code = 3},
+    {.name = "CallReturnsWhileABatchFileNamedAloneReplacesTheRunningOne",
+     .files = {{"c/MENU/menu.bat", dos({"@echo off", "call sub one", "echo back from sub",
+                                        "next two", "echo not run"})},
+               {"c/MENU/SUB.BAT", dos({"echo in %0 with %1"})},
+               {"c/MENU/Next.Bat", dos({"echo in %0 with %1"})}},
+     .args = {"menu"},
+     .out = "in sub with one\nback from sub\nin next with two\n"},
+    {.name = "PercentExpansion",
+     .files = {{"c/MENU/menu.bat",
+                dos({"@echo off", "echo [%0] [%1] [%2] [%9]", "set Greeting=hello there",
+                     "echo %GREETING%, %greeting%! 100%% [%UNSET%]", "set greeting=",
+                     "echo [%Greeting%]", "shift", "echo [%0] [%1]", "sh -c \"echo $GREETING2\"",
+                     "set greeting2=passed on", "sh -c \"echo $GREETING2\""})}},
+     .args = {"menu.bat", "a", "b"},
+     .out = "[menu.bat] [a] [b] []\nhello there, hello there! 100% []\n[]\n[a] [b]\n\npassed on\n"},
+    {.name = "DriveAndDirectoryChangesGoThroughTheMapping",
+     .files = {{"c/MENU/menu.bat",
+                dos({"@echo off", "cd", "cd \\DOC", "cd", "pwd > where.txt", "D:", "cd", "cd data",
+                     "cd", "cd C:\\", "cd C:", "C:", "cd", "cd ..", "cd", "cd \\nowhere", "cd",
+                     "E:", "echo still running"})},
+               {"c/DOC/.keep", ""},
+               {"d/DATA/.keep", ""}},
+     .args = {"menu"},
+     .out = "C:\\MENU\nC:\\DOC\nD:\\\nD:\\DATA\nC:\\\nC:\\\nC:\\\nC:\\\nstill running\n",
+     .err = "Invalid directory\nInvalid drive specification\n",
+     .exit_code = 0,
+     .left = {{"c/DOC/where.txt", "@C@/DOC\n"}}},
+    {.name = "EchoShowsThePromptOfTheCurrentDirectory",
+     .files = {{"c/MENU/menu.bat", dos({"echo hi", "@echo hidden", "rem remark", "echo off",
+                                        "echo quiet", "echo", "echo on", "echo."})}},
+     .args = {"menu"},
+     .out = "C:\\MENU>echo hi\nhi\nhidden\nC:\\MENU>rem remark\nC:\\MENU>echo off\nquiet\n"
+            "ECHO is off\nC:\\MENU>echo.\n\n"},
+    {.name = "ALineThatIsNotShiftJisIsReportedAndNotRun",
+     .files = {{"c/MENU/menu.bat",
+                "@echo off\r\necho \x82\xa0\x82\xa2\r\necho \x80 broken > broken.txt\r\necho "
+                "after\r\n"}},
+     .args = {"menu"},
+     .out = "\xe3\x81\x82\xe3\x81\x84\nafter\n",
+     .err = "koyomi-batch: @C@/MENU/menu.bat, line 3: bytes that are not Shift_JIS text; the line "
+            "is not "
+            "run\n"},
+    {.name = "LfLineEndsAndTheEndOfFileMark",
+     .files = {{"c/MENU/menu.bat", "@echo off\necho one\r\necho two\x1a\r\necho not run\r\n"}},
+     .args = {"menu"},
+     .out = "one\ntwo\n"},
+    {.name = "AMissingBatchFileIsExitCodeOne",
+     .files = {{"c/MENU/.keep", ""}},
+     .args = {"nothing"},
+     .out = "",
+     .err = "koyomi-batch: cannot find the batch file nothing\n",
+     .exit_code = 1},
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BatchRunnerTest : public testing::TestWithParam<BatchCase> {};
+
+// "@C@" in an expected file stands for the host directory of drive C:.
+std::string with_disk(std::string text, const std::string& c_root) {
+  for (size_t at; (at = text.find("@C@")) != std::string::npos;) text.replace(at, 3, c_root);
+  return text;
+}
+
+TEST_P(BatchRunnerTest, Runs) {
+  const BatchCase& c = GetParam();
+  ScratchDir disk;
+  for (const auto& [name, bytes] : c.files) disk.write(name, bytes);
+  const testing_support::RunResult run = testing_support::run_binary(
+      KOYOMI_BATCH_BINARY, c.args,
+      {{"KOYOMI_DRIVE_C", disk.file("c")}, {"KOYOMI_DRIVE_D", disk.file("d")}},
+      disk.file("c/MENU"));
+  EXPECT_EQ(run.stdout_text, c.out);
+  EXPECT_EQ(run.stderr_text, with_disk(c.err, disk.file("c")));
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  for (const auto& [name, bytes] : c.left)
+    EXPECT_EQ(disk.read(name), with_disk(bytes, disk.file("c")));
+  EXPECT_FALSE(disk.exists("c/MENU/broken.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, BatchRunnerTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+// The launcher beside the runner answers to "koyomi", so a build tree or an installed pair works
+// without PATH.
+TEST(BatchRunner, KoyomiIsTheLauncherBesideTheRunner) {
+  ScratchDir disk;
+  disk.write("menu.bat", dos({"@echo off", "koyomi --version"}));
+  const testing_support::RunResult run =
+      testing_support::run_binary(KOYOMI_BATCH_BINARY, {"menu"}, {}, disk.path());
+  EXPECT_EQ(run.stdout_text, "koyomi " + std::string(KOYOMI_VERSION) + "\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+}  // namespace

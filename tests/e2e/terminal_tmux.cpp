@@ -130,6 +130,8 @@ std::string TmuxPane::script(const PaneOptions& options) const {
   command += "echo $$ > pid\nexec env";
   for (const std::string& name : inherited_settings()) command += " -u " + name;
   for (const auto& [name, value] : env) command += " " + quoted(name + "=" + value);
+  if (!options.command.empty())
+    return command + " sh -c " + quoted(options.command) + " 2> stderr\n";
   return command + " " + quoted(KOYOMI_BINARY) + " " + quoted(dir_.file("menu.cfg")) +
          " 2> stderr\n";
 }

@@ -32,6 +32,7 @@ struct PaneOptions {
   Environment env;  // on top of KOYOMI_HOST=terminal and a clock starting 1991-05-06T10:00:00
   bool config_present = true;
   std::string definition;  // the menu definition file's bytes; "" for the fixture, "-" for none
+  std::string command;     // a shell command to run in place of the launcher on the fixture
   bool hangup_ignored = false;  // the launcher starts with SIGHUP ignored, as under nohup
   // The launcher runs as a shell's foreground job does, in a process group of its own, so that
   // a stop signal stops it (the kernel discards stops in a group without a parent outside it).

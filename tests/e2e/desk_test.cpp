@@ -1,0 +1,106 @@
+// The example desk in a real terminal, started as the README starts it (scripts/run-examples),
+// and the batch runner's Ctrl+C question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "terminal_tmux.h"
+
+namespace terminal_e2e {
+namespace {
+
+#define SKIP_WITHOUT_TMUX()                                         \
+  do {                                                              \
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"; \
+  } while (0)
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The build directory the tests belong to: the desk runs from its binaries.
+std::string build_dir() {
+  return std::filesystem::path(KOYOMI_BINARY).parent_path().string();
+}
+
+// The coloured row that shows slot `title`, "" when none does.
+std::string row_showing(const TmuxPane& pane, const std::string& title) {
+  const std::vector<std::string> plain = pane.rows();
+  const std::vector<std::string> coloured = pane.rows(true);
+  for (size_t i = 0; i < plain.size() && i < coloured.size(); ++i) {
+    if (contains(plain[i], title)) return coloured[i];
+  }
+  return "";
+}
+
+// The desk's highlight: the slot's title on the launcher's yellow.
+bool highlighted(const std::string& coloured_row) {
+  return contains(coloured_row, "48;2;255;255;0") || contains(coloured_row, "48;5;226");
+}
+
+TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
+  SKIP_WITHOUT_TMUX();
+  PaneOptions options = sized(80, 24, {{"KOYOMI_BUILD_DIR", build_dir()}});
+  options.command = std::string(KOYOMI_SOURCE_DIR) + "/scripts/run-examples";
+  TmuxPane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("⑦  Help", 60000ms)) << pane.stderr_text();
+  EXPECT_TRUE(highlighted(row_showing(pane, "①  Editor")));
+
+  pane.keys({"F5"});  // Diary: writes a line into C:\DOC\DIARY.TXT and shows it
+  ASSERT_TRUE(pane.wait_for_text("Press any key to continue")) << pane.stderr_text();
+  EXPECT_TRUE(pane.wait_for_text("desk visited"));
+  const std::string diary = testing_support::read_file(build_dir() + "/desk/c/DOC/DIARY.TXT");
+  EXPECT_TRUE(contains(diary, "desk visited")) << diary;
+
+  pane.keys({"Space"});
+  ASSERT_TRUE(pane.wait_for([](const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+      if (contains(row, "Press any key")) return false;
+    }
+    return true;
+  }));
+  ASSERT_TRUE(pane.wait_for_text("⑦  Help"));
+  EXPECT_TRUE(
+      pane.wait_for([&](const auto&) { return highlighted(row_showing(pane, "⑤  Diary")); }));
+  EXPECT_FALSE(highlighted(row_showing(pane, "①  Editor")));
+
+  pane.keys({"Escape"});
+  EXPECT_EQ(pane.wait_exit(), 1);  // the desk ends as its last command, the cancelled menu
+  EXPECT_TRUE(pane.modes_restored());
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
+}
+
+struct InterruptCase {
+  const char* answer;
+  bool goes_on;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+  *os << "answer " << c.answer;
+}
+
+class BatchInterruptTest : public testing::TestWithParam<InterruptCase> {};
+
+// Ctrl+C ends the running command; the runner then asks, and ends the job or goes on.
+TEST_P(BatchInterruptTest, CtrlCReachesTheCommandAndTheRunnerAsks) {
+  SKIP_WITHOUT_TMUX();
+  PaneOptions options = sized(80, 24);
+  // Job control, as an interactive shell starts a command: the runner in its own process group.
+  options.command = std::string("set -m; printf '@echo off\\r\\necho started\\r\\nsleep 30\\r\\n") +
+                    "echo went on\\r\\n' > job.bat; " + KOYOMI_BATCH_BINARY + " job";
+  TmuxPane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("started"));
+  pane.keys({"C-c"});
+  ASSERT_TRUE(pane.wait_for_text("Terminate batch job (Y/N)?")) << pane.stderr_text();
+  pane.keys({GetParam().answer});
+  EXPECT_EQ(pane.wait_exit(), 130);  // either way the errorlevel of the interrupted command
+  EXPECT_EQ(pane.wait_for_text("went on", 200ms), GetParam().goes_on);
+  EXPECT_TRUE(pane.modes_restored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BatchInterruptTest,
+                         testing::Values(InterruptCase{"y", false}, InterruptCase{"N", true}));
+
+}  // namespace
+}  // namespace terminal_e2e

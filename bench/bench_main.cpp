@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "contenders.h"
+#include "desk_round.h"
 #include "menu_titles.h"
 #include "options.h"
 #include "report.h"
@@ -23,12 +24,13 @@ bench::Options default_options() {
   options.koyomi = KOYOMI_BENCH_KOYOMI;
   options.reference = KOYOMI_BENCH_REFERENCE;
   options.examples = KOYOMI_BENCH_EXAMPLES;
+  options.batch = KOYOMI_BENCH_BATCH;
   return options;
 }
 
 // The launcher runs in a scratch directory, so the paths it is given must not be relative.
 void make_absolute(bench::Options& options) {
-  for (auto* path : {&options.koyomi, &options.reference, &options.examples}) {
+  for (auto* path : {&options.koyomi, &options.reference, &options.examples, &options.batch}) {
     *path = std::filesystem::absolute(*path).lexically_normal().string();
   }
 }
@@ -92,6 +94,34 @@ void print_report(const bench::Options& options, const bench::MenuTitles& menu,
   bench::print_targets(std::cout, summary);
 }
 
+// The desk's figures: the launcher's first screen under the runner, and a child's exit to the
+// menu's full screen again.
+void run_and_print_desk(const bench::Options& options, const std::string& scratch) {
+  bench::RoundSettings settings{std::chrono::milliseconds(options.quiet_ms),
+                                std::chrono::seconds(options.idle_seconds)};
+  std::vector<double> first, back;
+  for (int r = 0; r < options.rounds; ++r) {
+    const bench::DeskSample sample = bench::run_desk_round(options.batch, scratch, settings);
+    if (sample.first_screen_ms) first.push_back(*sample.first_screen_ms);
+    if (sample.return_ms) back.push_back(*sample.return_ms);
+    if (options.verbose || !sample.note.empty()) {
+      std::fprintf(stderr, "  desk round %d: first screen %.2f ms, return %.2f ms %s\n", r + 1,
+                   sample.first_screen_ms.value_or(-1), sample.return_ms.value_or(-1),
+                   sample.note.c_str());
+    }
+  }
+  std::printf("\nThe desk: koyomi-batch running menu.bat, PC-98 mode, 80x25 (medians)\n");
+  const auto show = [](const char* what, const std::vector<double>& values) {
+    if (const std::optional<double> ms = bench::median(values)) {
+      std::printf("  %-52s %8.2f ms (%zu rounds)\n", what, *ms, values.size());
+    } else {
+      std::printf("  %-52s no figure\n", what);
+    }
+  };
+  show("the runner's start to the launcher's first screen", first);
+  show("a child's exit to the menu's full screen again", back);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,10 +144,16 @@ int main(int argc, char** argv) {
     std::perror("koyomi_bench: scratch directory");
     return 2;
   }
+  if (options->desk_only) {
+    run_and_print_desk(*options, scratch);
+    std::filesystem::remove_all(scratch);
+    return 0;
+  }
   auto contenders = bench::make_contenders(
       {options->koyomi, options->reference, options->examples, scratch}, *menu);
   auto rounds = run_rounds(*options, contenders);
-  std::filesystem::remove_all(scratch);
   print_report(*options, *menu, bench::summarise(contenders, rounds));
+  run_and_print_desk(*options, scratch);
+  std::filesystem::remove_all(scratch);
   return 0;
 }

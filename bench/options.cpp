@@ -30,6 +30,7 @@ const std::map<std::string, Setter>& valued_options() {
       {"--koyomi", [](Options& o, const std::string& v) { return !(o.koyomi = v).empty(); }},
       {"--reference", [](Options& o, const std::string& v) { return !(o.reference = v).empty(); }},
       {"--examples", [](Options& o, const std::string& v) { return !(o.examples = v).empty(); }},
+      {"--batch", [](Options& o, const std::string& v) { return !(o.batch = v).empty(); }},
   };
   return table;
 }
@@ -42,6 +43,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, Optio
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--verbose") {
       options.verbose = true;
+      continue;
+    }
+    if (args[i] == "--desk-only") {
+      options.desk_only = true;
       continue;
     }
     if (args[i] == "--help") return std::nullopt;
@@ -59,10 +64,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, Optio
 
 void print_usage(const char* program) {
   std::printf(
-      "usage: %s [--rounds N] [--idle-seconds N] [--quiet-ms N] [--verbose]\n"
-      "          [--koyomi PATH] [--reference PATH] [--examples DIR]\n"
+      "usage: %s [--rounds N] [--idle-seconds N] [--quiet-ms N] [--verbose] [--desk-only]\n"
+      "          [--koyomi PATH] [--reference PATH] [--examples DIR] [--batch PATH]\n"
       "Runs the launcher (both machine modes), dialog, whiptail and a one-frame reference\n"
-      "program side by side in 80x25 pseudo-terminals and prints the medians.\n",
+      "program side by side in 80x25 pseudo-terminals and prints the medians; then the desk:\n"
+      "koyomi-batch running the launcher, a child's exit to the menu's full screen again.\n",
       program);
 }
 

@@ -13,7 +13,9 @@ struct Options {
   std::string koyomi;
   std::string reference;
   std::string examples;
-  bool verbose = false;  // also print every round's figures
+  std::string batch;       // koyomi-batch, for the desk's return
+  bool verbose = false;    // also print every round's figures
+  bool desk_only = false;  // only the desk's return
 };
 
 // nullopt after printing the usage (for --help, or with `error` set for a bad argument).

@@ -74,6 +74,15 @@ void PtySession::read_output(Clock::time_point now) {
       last_byte_ = now;
       bytes_ += static_cast<std::uint64_t>(got);
       if (answers_) answer_queries(std::string_view(buffer, static_cast<size_t>(got)));
+      if (!marker_.empty() && !marker_seen_) {
+        marker_tail_.append(buffer, static_cast<std::size_t>(got));
+        if (marker_tail_.find(marker_) != std::string::npos) {
+          marker_seen_ = true;
+          marker_at_ = now;
+        }
+        if (marker_tail_.size() > marker_.size())
+          marker_tail_.erase(0, marker_tail_.size() - marker_.size());
+      }
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -101,6 +110,12 @@ void PtySession::answer_queries(std::string_view output) {
     }
   }
   tail_ = text.substr(text.size() > 8 ? text.size() - 8 : 0);
+}
+
+void PtySession::watch_for(std::string marker) {
+  marker_ = std::move(marker);
+  marker_tail_.clear();
+  marker_seen_ = false;
 }
 
 void PtySession::reap(Clock::time_point now) {

@@ -41,7 +41,11 @@ class PtySession {
   pid_t pid() const { return pid_; }
 
   void read_output(Clock::time_point now);  // drains what the child wrote
-  void reap(Clock::time_point now);         // collects the exit status once the child ended
+  // From now on, notes when `marker` first appears in the output.
+  void watch_for(std::string marker);
+  bool marker_seen() const { return marker_seen_; }
+  Clock::time_point marker_at() const { return marker_at_; }
+  void reap(Clock::time_point now);  // collects the exit status once the child ended
   bool send(std::string_view bytes);
   // The bytes the ESC key sends on this terminal now.
   std::string_view escape_key() const { return enhanced_ ? "\x1b[27u" : "\x1b"; }
@@ -72,6 +76,10 @@ class PtySession {
   Clock::time_point started_{};
   Clock::time_point last_byte_{};
   Clock::time_point exited_at_{};
+  std::string marker_;
+  std::string marker_tail_;  // the last output bytes, enough to find a marker cut by a read
+  bool marker_seen_ = false;
+  Clock::time_point marker_at_{};
 };
 
 }  // namespace bench

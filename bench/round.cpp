@@ -32,15 +32,6 @@ std::string early_exit_note(const PtySession& session, const char* when) {
   return std::string("ended ") + when + " (" + describe_exit(session.exit_status()) + ")";
 }
 
-// A clock on screen changes just after the wall clock's second turns. Starting 50 ms after
-// that keeps its first change almost a second away, so it cannot join the first burst.
-void wait_for_second_phase(const std::vector<PtySession*>& all) {
-  using namespace std::chrono;
-  constexpr auto phase = milliseconds(50);
-  auto into_second = system_clock::now().time_since_epoch() % seconds(1);
-  pump_for(all, (seconds(1) + phase - into_second) % seconds(1));
-}
-
 void time_first_screen(const std::vector<PtySession*>& all, PtySession& session,
                        const RoundSettings& settings, Sample& sample) {
   bool settled = pump(all, session.started() + settings.patience, [&](Clock::time_point now) {

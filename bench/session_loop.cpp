@@ -69,4 +69,11 @@ void pump_for(const std::vector<PtySession*>& sessions, Clock::duration length) 
   pump(sessions, Clock::now() + length, [](Clock::time_point) { return false; });
 }
 
+void wait_for_second_phase(const std::vector<PtySession*>& sessions) {
+  using namespace std::chrono;
+  constexpr auto phase = milliseconds(50);
+  auto into_second = system_clock::now().time_since_epoch() % seconds(1);
+  pump_for(sessions, (seconds(1) + phase - into_second) % seconds(1));
+}
+
 }  // namespace bench

@@ -16,4 +16,9 @@ bool pump(const std::vector<PtySession*>& sessions, Clock::time_point deadline,
 // Serves all sessions for a fixed time.
 void pump_for(const std::vector<PtySession*>& sessions, Clock::duration length);
 
+// Serves all sessions until 50 ms after the wall clock's second turns. A clock on screen
+// changes just after that turn, so its next change is almost a second away and cannot join a
+// burst of output timed from here.
+void wait_for_second_phase(const std::vector<PtySession*>& sessions);
+
 }  // namespace bench

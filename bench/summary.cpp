@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace bench {
-namespace {
 
 std::optional<double> median(std::vector<double> values) {
   if (values.empty()) return std::nullopt;
@@ -12,6 +11,8 @@ std::optional<double> median(std::vector<double> values) {
   if (values.size() % 2 == 1) return values[middle];
   return (values[middle - 1] + values[middle]) / 2;
 }
+
+namespace {
 
 Figure figure(const std::vector<std::vector<Sample>>& rounds, std::size_t contender,
               const Measure& measure) {

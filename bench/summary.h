@@ -11,6 +11,8 @@
 
 namespace bench {
 
+std::optional<double> median(std::vector<double> values);  // nothing for no values
+
 struct Measure {
   const char* title;
   const char* unit;

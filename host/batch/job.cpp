@@ -109,8 +109,11 @@ void Job::execute(std::string_view command) {
 
 void Job::run_external(std::string_view command, bool called) {
   const Split split = first_word(command);
-  if (start_batch(split.word, split.rest, called)) return;
-  if (equal_ignoring_case(split.word, "koyomi") && !options_.launcher.empty()) {
+  // The launcher beside the runner comes after KOYOMI.BAT in the current directory and before
+  // the PATH.
+  const bool launcher = equal_ignoring_case(split.word, "koyomi") && !options_.launcher.empty();
+  if (start_batch(split.word, split.rest, called, !launcher)) return;
+  if (launcher) {
     run_on_host(shell_quoted(options_.launcher) + " " + std::string(split.rest));
   } else {
     run_on_host(std::string(command));
@@ -129,27 +132,19 @@ void Job::interrupted() {
   if (terminal_.ask_end_job()) end_job();
 }
 
-std::optional<std::string> Job::find_batch_file(std::string_view word) const {
+std::optional<std::string> Job::find_batch_file(std::string_view word, bool on_path) {
   if (word.empty() || (has_extension(word) && !ends_in_bat(word))) return std::nullopt;
   const std::string file = std::string(word) + (ends_in_bat(word) ? "" : ".BAT");
   if (auto found = platform::resolve_dos_path(place_.absolute(file), place_.drives(), false)) {
     return found;
   }
-  if (word.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;
-  const std::string path = environment_.get("PATH").value_or("");
-  for (size_t start = 0; start <= path.size();) {
-    const size_t end = std::min(path.find(':', start), path.size());
-    const std::string directory = path.substr(start, end - start);
-    start = end + 1;
-    if (directory.empty()) continue;
-    const std::string candidate = place_.absolute(directory + "/" + file);
-    if (auto found = platform::resolve_dos_path(candidate, place_.drives(), false)) return found;
-  }
-  return std::nullopt;
+  if (!on_path || word.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;
+  return path_search_.find(file, environment_.get("PATH").value_or(""));
 }
 
-bool Job::start_batch(std::string_view name, std::string_view arguments, bool called) {
-  const std::optional<std::string> host_path = find_batch_file(name);
+bool Job::start_batch(std::string_view name, std::string_view arguments, bool called,
+                      bool on_path) {
+  const std::optional<std::string> host_path = find_batch_file(name, on_path);
   if (!host_path) return false;
   std::optional<BatchScript> script = load_batch_script(*host_path, *host_path);
   if (!script) {

@@ -16,6 +16,7 @@
 #include "host/batch/dos_place.h"
 #include "host/batch/environment.h"
 #include "host/batch/job_terminal.h"
+#include "host/batch/path_search.h"
 
 namespace batch {
 
@@ -48,8 +49,10 @@ class Job {
   void execute(std::string_view command);
   void run_external(std::string_view command, bool called);
   void run_on_host(const std::string& shell_command);
-  std::optional<std::string> find_batch_file(std::string_view word) const;
-  bool start_batch(std::string_view name, std::string_view arguments, bool called);
+  // NAME.BAT in the current directory, then (with on_path) in the PATH directories.
+  std::optional<std::string> find_batch_file(std::string_view word, bool on_path);
+  bool start_batch(std::string_view name, std::string_view arguments, bool called,
+                   bool on_path = true);
   bool exists(std::string_view path) const;
   void interrupted();
   void end_job() { frames_.clear(); }
@@ -72,6 +75,7 @@ class Job {
   JobOptions options_;
   JobTerminal& terminal_;
   DosPlace place_;
+  PathSearch path_search_;
   std::vector<Frame> frames_;
   bool echo_ = true;
   int errorlevel_ = 0;

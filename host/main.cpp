@@ -32,6 +32,8 @@ constexpr std::string_view kUsage =
     "  KOYOMI_DRIVE_A .. KOYOMI_DRIVE_Z   host directory of each DOS drive (C: is / unless set)\n"
     "  KOYOMI_AMBIGUOUS  narrow (default), wide or ascii: ambiguous-width characters on a "
     "terminal\n"
+    "  KOYOMI_TEXT       auto (default), sjis or utf-8: how menu files are read; auto takes a\n"
+    "                    valid UTF-8 file with a non-ASCII character as UTF-8\n"
     "\n"
     "Script tokens: esc enter up down left right f1..f10 space tab bs, a single character,\n"
     "shift+KEY, ctrl+LETTER, mouse:X,Y,B, click:X,Y, tick:N, at:YYYY-MM-DDTHH:MM:SS, snap:PATH;\n"

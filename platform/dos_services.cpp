@@ -7,6 +7,7 @@
 
 #include "platform/drive_map.h"
 #include "platform/machine_devices.h"
+#include "platform/text_encoding.h"
 
 namespace platform::dos {
 namespace {
@@ -45,12 +46,17 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, const char* path,
     return nullptr;
   }
   errno = 0;
-  std::unique_ptr<DosTextFile> file =
-      reading ? DosTextFile::open_for_reading(*host_path) : DosTextFile::create(*host_path, d.disk);
+  std::string problem;
+  std::unique_ptr<DosTextFile> file;
+  if (!reading) {
+    file = DosTextFile::create(*host_path, d.disk);
+  } else if (auto source = open_text_source(*host_path, d.options.text, problem)) {
+    file = DosTextFile::reading_from(std::move(source));
+  }
   if (file) {
     d.failed_open.reset();
   } else {
-    d.failed_open = FailedOpen{path, *host_path, errno != 0 ? errno : ENOENT};
+    d.failed_open = FailedOpen{path, *host_path, errno != 0 ? errno : ENOENT, problem};
   }
   return file;
 }

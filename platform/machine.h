@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/drive_map.h"
 #include "platform/input.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ struct MachineOptions {
   // its drivers and the program itself are loaded. Unset: no limit.
   std::optional<size_t> heap_limit = default_heap_bytes;
   std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
+  TextReading text;                 // how files written on the host are read
 };
 
 // Why a DOS file open failed, for a host that names the file after a failed read.
@@ -42,6 +44,7 @@ struct FailedOpen {
   std::string dos_path;
   std::string host_path;  // empty when the path resolved to none (missing, or no drive)
   int error = 0;          // errno
+  std::string detail{};   // what made the file unreadable when errno alone does not say it
 };
 
 class Machine {

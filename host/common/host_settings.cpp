@@ -16,6 +16,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/common/sjis_text.h"
+
 namespace host {
 namespace {
 
@@ -33,6 +35,10 @@ constexpr Choice<platform::Family> kMachines[] = {{"pc98", platform::Family::Pc9
 constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth::Narrow},
                                                        {"wide", AmbiguousWidth::Wide},
                                                        {"ascii", AmbiguousWidth::Ascii}};
+constexpr Choice<platform::TextEncoding> kTextEncodings[] = {
+    {"auto", platform::TextEncoding::Auto},
+    {"sjis", platform::TextEncoding::ShiftJis},
+    {"utf-8", platform::TextEncoding::Utf8}};
 constexpr int kMinRows = 20;
 constexpr int kMaxRows = 31;
 // The frame's rows: ten slots and their borders. A PC-98 below them becomes a 25-line screen at
@@ -147,6 +153,13 @@ Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames
   return std::nullopt;
 }
 
+Problem read_text(std::string_view value, HostSettings& settings, HostNames) {
+  const auto encoding = choose(kTextEncodings, value);
+  if (!encoding) return "must be auto, sjis or utf-8: " + std::string(value);
+  settings.machine.text.encoding = *encoding;
+  return std::nullopt;
+}
+
 struct Setting {
   const char* name;
   Problem (*read)(std::string_view value, HostSettings& settings, HostNames hosts);
@@ -157,7 +170,7 @@ constexpr Setting kSettings[] = {
     {"KOYOMI_HOST", read_host},       {"KOYOMI_CLOCK", read_clock},
     {"KOYOMI_INPUT", read_input},     {"KOYOMI_SCREEN", read_screen},
     {"KOYOMI_TRACE", read_trace},     {"KOYOMI_AMBIGUOUS", read_ambiguous},
-    {"KOYOMI_FONT", read_font},
+    {"KOYOMI_FONT", read_font},       {"KOYOMI_TEXT", read_text},
 };
 
 }  // namespace
@@ -178,6 +191,7 @@ std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
            " rows: " + std::to_string(settings.machine.rows);
   }
   settings.machine.drives = platform::DriveMap::from_environment(getenv);
+  settings.machine.text.encoder = unicode_to_sjis;
   return settings;
 }
 

@@ -34,7 +34,7 @@ const ReadMessage* message_on_screen(const platform::DisplayView& view) {
 // The host path when the DOS path resolved to one; a path that did not resolve is missing.
 std::string reason(const platform::FailedOpen& failure) {
   const std::string& path = failure.host_path.empty() ? failure.dos_path : failure.host_path;
-  return path + ": " + std::strerror(failure.error);
+  return path + ": " + (failure.detail.empty() ? std::strerror(failure.error) : failure.detail);
 }
 
 }  // namespace

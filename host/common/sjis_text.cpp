@@ -1,5 +1,7 @@
 #include "host/common/sjis_text.h"
 
+#include <iconv.h>
+
 #include <cstdint>
 
 #include "host/common/glyphs.h"
@@ -13,7 +15,35 @@ constexpr uint8_t first_half_width_katakana = 0xA1;
 constexpr uint8_t last_half_width_katakana = 0xDF;
 constexpr char32_t unicode_half_width_katakana = 0xFF61;
 
+// One character through an open UTF-32BE -> Shift_JIS converter.
+std::optional<std::string> through(iconv_t converter, char32_t c) {
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  char in[4] = {static_cast<char>(c >> 24), static_cast<char>(c >> 16 & 0xFF),
+                static_cast<char>(c >> 8 & 0xFF), static_cast<char>(c & 0xFF)};
+  char out[8];
+  char* in_ptr = in;
+  char* out_ptr = out;
+  size_t in_left = sizeof in;
+  size_t out_left = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) ||
+      in_left != 0) {
+    return std::nullopt;
+  }
+  const size_t length = sizeof out - out_left;
+  if (length == 0 || length > 2) return std::nullopt;
+  return std::string(out, length);
+}
+
 }  // namespace
+
+std::optional<std::string> unicode_to_sjis(char32_t c) {
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  static const iconv_t cp932 = iconv_open("CP932", "UTF-32BE");
+  static const iconv_t jis = iconv_open("SHIFT_JIS", "UTF-32BE");
+  if (auto sjis = through(cp932, c)) return sjis;
+  return through(jis, c);
+}
 
 std::optional<std::string> sjis_text_to_utf8(std::string_view sjis) {
   std::string text;

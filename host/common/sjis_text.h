@@ -1,5 +1,5 @@
-// Shift_JIS text as UTF-8, for the host's side of DOS text: batch lines handed to the shell and
-// written to the terminal.
+// Shift_JIS and Unicode for the host's side of DOS text: batch lines handed to the shell and
+// written to the terminal, and menu files written with a UTF-8 editor read by the emulated DOS.
 #pragma once
 #include <optional>
 #include <string>
@@ -12,5 +12,11 @@ namespace host {
 // 0xFF). ASCII, controls included, passes unchanged (0x5C stays a backslash, as commands need);
 // half-width katakana become U+FF61 to U+FF9F.
 std::optional<std::string> sjis_text_to_utf8(std::string_view sjis);
+
+// The Shift_JIS form of one character (one or two bytes), or nothing when it has none. Besides
+// the CP932 table, the JIS X 0208 forms that Linux text uses for a few of its characters (the
+// wave dash U+301C, the double vertical line U+2016, the minus sign U+2212, the cent, pound and
+// not signs) map to the same codes. Controls and ASCII map to themselves.
+std::optional<std::string> unicode_to_sjis(char32_t c);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "host/common/read_failure.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -75,6 +76,9 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
   const int code = run_program(machine, program, kExitInputExhausted);
   if (!input.exhausted() && machine.interrupt_handler_installed()) {
     std::fputs("koyomi: the program ended with an interrupt handler installed\n", messages);
+  }
+  if (auto failure = read_failure_message(machine, code)) {
+    std::fprintf(messages, "koyomi: %s\n", failure->c_str());
   }
   if (!settings.screen_path.empty()) {
     input.write_screen(machine.view(), settings.screen_path);

@@ -96,6 +96,11 @@ TEST(HostSettingsTest, TheOtherChoices) {
   EXPECT_EQ(settings_of({{"KOYOMI_HOST", "headless"}}).host, "headless");
   EXPECT_EQ(settings_of({{"KOYOMI_AMBIGUOUS", "narrow"}}).ambiguous, AmbiguousWidth::Narrow);
   EXPECT_EQ(settings_of({{"KOYOMI_AMBIGUOUS", "ascii"}}).ambiguous, AmbiguousWidth::Ascii);
+  EXPECT_EQ(settings_of({}).machine.text.encoding, platform::TextEncoding::Auto);
+  EXPECT_EQ(settings_of({{"KOYOMI_TEXT", "sjis"}}).machine.text.encoding,
+            platform::TextEncoding::ShiftJis);
+  EXPECT_EQ(settings_of({{"KOYOMI_TEXT", "utf-8"}}).machine.text.encoding,
+            platform::TextEncoding::Utf8);
 }
 
 TEST(HostSettingsTest, DriveMappingsComeFromTheEnvironment) {
@@ -139,6 +144,7 @@ TEST(HostSettingsTest, EachBadSettingIsNamedInOneLine) {
        "KOYOMI_INPUT cannot read " + dir.path() + ": Is a directory"},
       {{{"KOYOMI_INPUT", "@"}}, "KOYOMI_INPUT cannot read : No such file or directory"},
       {{{"KOYOMI_AMBIGUOUS", "half"}}, "KOYOMI_AMBIGUOUS must be narrow, wide or ascii: half"},
+      {{{"KOYOMI_TEXT", "utf8"}}, "KOYOMI_TEXT must be auto, sjis or utf-8: utf8"},
       {{{"KOYOMI_SCREEN", dir.file("no/screen.txt")}},
        "KOYOMI_SCREEN cannot write " + dir.file("no/screen.txt") + ": No such file or directory"},
       {{{"KOYOMI_SCREEN", dir.path()}},

@@ -1,0 +1,222 @@
+#include "platform/text_encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+constexpr size_t chunk_bytes = 4096;
+constexpr char32_t byte_order_mark = 0xFEFF;
+
+// UTF-8 a byte at a time, for text that arrives in chunks. Overlong forms, surrogates and
+// values above U+10FFFF are malformed.
+class Utf8Decoder {
+ public:
+  enum class Step { Partial, Character, Malformed };
+
+  Step feed(uint8_t byte) {
+    if (needed_ == 0) {
+      if (byte < 0x80) return finish(byte);
+      const int length = byte > 0xF4    ? 0
+                         : byte >= 0xF0 ? 4
+                         : byte >= 0xE0 ? 3
+                         : byte >= 0xC2 ? 2
+                                        : 0;
+      if (length == 0) return Step::Malformed;
+      needed_ = length - 1;
+      length_ = length;
+      value_ = byte & (0x7F >> length);
+      return Step::Partial;
+    }
+    if ((byte & 0xC0) != 0x80) {
+      needed_ = 0;
+      return Step::Malformed;
+    }
+    value_ = value_ << 6 | (byte & 0x3F);
+    if (--needed_ > 0) return Step::Partial;
+    const bool overlong = (length_ == 3 && value_ < 0x800) || (length_ == 4 && value_ < 0x10000);
+    const bool surrogate = value_ >= 0xD800 && value_ <= 0xDFFF;
+    if (overlong || surrogate || value_ > 0x10FFFF) return Step::Malformed;
+    return finish(value_);
+  }
+  bool midway() const { return needed_ > 0; }
+  char32_t character() const { return character_; }
+
+ private:
+  Step finish(char32_t c) {
+    character_ = c;
+    return Step::Character;
+  }
+  int needed_ = 0;
+  int length_ = 0;
+  char32_t value_ = 0;
+  char32_t character_ = 0;
+};
+
+std::string utf8_of(char32_t c) {
+  std::string text;
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    text += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))};
+  } else {
+    text += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+             static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return text;
+}
+
+// What one look through the file found.
+struct Survey {
+  bool valid = true;  // UTF-8 throughout
+  bool non_ascii = false;
+  int malformed_line = 0;                 // where it stopped being UTF-8
+  std::optional<char32_t> unconvertible;  // the first character with no Shift_JIS form
+  int unconvertible_line = 0;
+  bool read_failed = false;
+};
+
+Survey survey(ByteSource& source, const SjisEncoder& encoder) {
+  Survey found;
+  Utf8Decoder decoder;
+  char chunk[chunk_bytes];
+  int line = 1;
+  bool first = true;
+  for (size_t got; (got = source.read(chunk, sizeof chunk)) > 0;) {
+    for (size_t i = 0; i < got; ++i) {
+      const Utf8Decoder::Step step = decoder.feed(static_cast<uint8_t>(chunk[i]));
+      if (step == Utf8Decoder::Step::Malformed) {
+        found.valid = false;
+        found.malformed_line = line;
+        return found;
+      }
+      if (step == Utf8Decoder::Step::Partial) continue;
+      const char32_t c = decoder.character();
+      const bool mark = first && c == byte_order_mark;
+      first = false;
+      if (c == '\n') ++line;
+      if (c < 0x80 || mark) continue;
+      found.non_ascii = true;
+      if (!found.unconvertible && !encoder(c)) {
+        found.unconvertible = c;
+        found.unconvertible_line = line;
+      }
+    }
+  }
+  if (decoder.midway()) {
+    found.valid = false;
+    found.malformed_line = line;
+  }
+  found.read_failed = source.failed();
+  return found;
+}
+
+// Hands out the Shift_JIS form of a UTF-8 source.
+class Utf8ToSjisSource : public ByteSource {
+ public:
+  Utf8ToSjisSource(std::unique_ptr<ByteSource> source, SjisEncoder encoder)
+      : source_(std::move(source)), encoder_(std::move(encoder)) {}
+
+  size_t read(char* buffer, size_t size) override {
+    while (pending_.size() - taken_ < size && !failed_ && fill()) {
+    }
+    const size_t count = std::min(size, pending_.size() - taken_);
+    std::copy_n(pending_.data() + taken_, count, buffer);
+    taken_ += count;
+    return count;
+  }
+  bool failed() const override { return failed_; }
+
+ private:
+  // Converts the next chunk of the source; false at its end or on a failure (the file changed
+  // since it was looked through, or a read failed).
+  bool fill() {
+    if (taken_ > 0) {
+      pending_.erase(0, taken_);
+      taken_ = 0;
+    }
+    char chunk[chunk_bytes];
+    const size_t got = source_->read(chunk, sizeof chunk);
+    if (got == 0) {
+      failed_ = source_->failed() || decoder_.midway();
+      return false;
+    }
+    for (size_t i = 0; i < got && !failed_; ++i) add(static_cast<uint8_t>(chunk[i]));
+    return !failed_;
+  }
+  void add(uint8_t byte) {
+    const Utf8Decoder::Step step = decoder_.feed(byte);
+    if (step == Utf8Decoder::Step::Partial) return;
+    const bool first = first_;
+    first_ = false;
+    if (step == Utf8Decoder::Step::Malformed) {
+      failed_ = true;
+      return;
+    }
+    const char32_t c = decoder_.character();
+    if (c < 0x80) {
+      pending_ += static_cast<char>(c);
+    } else if (!(first && c == byte_order_mark)) {
+      const std::optional<std::string> sjis = encoder_(c);
+      if (sjis) {
+        pending_ += *sjis;
+      } else {
+        failed_ = true;
+      }
+    }
+  }
+
+  std::unique_ptr<ByteSource> source_;
+  SjisEncoder encoder_;
+  Utf8Decoder decoder_;
+  std::string pending_;
+  size_t taken_ = 0;
+  bool first_ = true;
+  bool failed_ = false;
+};
+
+std::string describe(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return std::string(code) + " (" + utf8_of(c) + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
+                                             const TextReading& reading, std::string& problem) {
+  if (reading.encoding == TextEncoding::ShiftJis || !reading.encoder) {
+    return open_host_file(host_path);
+  }
+  std::unique_ptr<ByteSource> look = open_host_file(host_path);
+  if (!look) return nullptr;
+  const Survey found = survey(*look, reading.encoder);
+  look.reset();
+  if (found.read_failed) {
+    errno = EIO;
+    return nullptr;
+  }
+  const bool utf8 = reading.encoding == TextEncoding::Utf8 || (found.valid && found.non_ascii);
+  if (!utf8) return open_host_file(host_path);
+  if (!found.valid) {
+    problem = "line " + std::to_string(found.malformed_line) + ": bytes that are not UTF-8";
+  } else if (found.unconvertible) {
+    problem = "line " + std::to_string(found.unconvertible_line) + ": " +
+              describe(*found.unconvertible) + " has no Shift_JIS form";
+  }
+  if (!problem.empty()) {
+    errno = EILSEQ;
+    return nullptr;
+  }
+  std::unique_ptr<ByteSource> source = open_host_file(host_path);
+  if (!source) return nullptr;
+  return std::make_unique<Utf8ToSjisSource>(std::move(source), reading.encoder);
+}
+
+}  // namespace platform

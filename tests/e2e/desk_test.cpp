@@ -24,7 +24,8 @@ std::string build_dir() {
   return std::filesystem::path(KOYOMI_BINARY).parent_path().string();
 }
 
-// The coloured row that shows slot `title`, "" when none does.
+// The coloured row that shows the slot titled `title`, "" when none does. (How the slot's
+// number shows depends on the terminal.)
 std::string row_showing(const TmuxPane& pane, const std::string& title) {
   const std::vector<std::string> plain = pane.rows();
   const std::vector<std::string> coloured = pane.rows(true);
@@ -44,8 +45,8 @@ TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
   PaneOptions options = sized(80, 24, {{"KOYOMI_BUILD_DIR", build_dir()}});
   options.command = std::string(KOYOMI_SOURCE_DIR) + "/scripts/run-examples";
   TmuxPane pane(options);
-  ASSERT_TRUE(pane.wait_for_text("⑦  Help", 60000ms)) << pane.stderr_text();
-  EXPECT_TRUE(highlighted(row_showing(pane, "①  Editor")));
+  ASSERT_TRUE(pane.wait_for_text("Help        使い方", 60000ms)) << pane.stderr_text();
+  EXPECT_TRUE(highlighted(row_showing(pane, "Editor      文書を書く")));
 
   pane.keys({"F5"});  // Diary: writes a line into C:\DOC\DIARY.TXT and shows it
   ASSERT_TRUE(pane.wait_for_text("Press any key to continue")) << pane.stderr_text();
@@ -60,10 +61,10 @@ TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
     }
     return true;
   }));
-  ASSERT_TRUE(pane.wait_for_text("⑦  Help"));
-  EXPECT_TRUE(
-      pane.wait_for([&](const auto&) { return highlighted(row_showing(pane, "⑤  Diary")); }));
-  EXPECT_FALSE(highlighted(row_showing(pane, "①  Editor")));
+  ASSERT_TRUE(pane.wait_for_text("Help        使い方"));
+  EXPECT_TRUE(pane.wait_for(
+      [&](const auto&) { return highlighted(row_showing(pane, "Diary       日記に一行")); }));
+  EXPECT_FALSE(highlighted(row_showing(pane, "Editor      文書を書く")));
 
   pane.keys({"Escape"});
   EXPECT_EQ(pane.wait_exit(), 1);  // the desk ends as its last command, the cancelled menu

@@ -163,4 +163,40 @@ std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Dr
   return cells;
 }
 
+void CellPlacer::set_drawing(Drawing drawing) {
+  drawing_ = drawing;
+  known_.clear();
+}
+
+void CellPlacer::place_row(const platform::DisplayView& view, int row,
+                           std::vector<PlacedCell>& cells) {
+  cells.resize(view.columns);
+  for (int column = 0; column < view.columns;) {
+    const platform::DisplayCell& cell = view.at(column, row);
+    const bool has_right =
+        column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
+    const bool user_defined = cell.part == platform::CellPart::Left &&
+                              view.user_characters != nullptr &&
+                              view.user_characters->count(cell.code) != 0;
+    if (user_defined || (cell.part == platform::CellPart::Single && cell.code < 0x80)) {
+      column += place_cell(view, row, column, drawing_, &cells[column]);
+      continue;
+    }
+    const uint32_t key = static_cast<uint32_t>(cell.code) << 3 |
+                         static_cast<uint32_t>(cell.part) << 1 | (has_right ? 1 : 0);
+    auto found = known_.find(key);
+    if (found == known_.end()) {
+      Placed placed;
+      placed.columns = place_cell(view, row, column, drawing_, placed.cells);
+      found = known_.emplace(key, placed).first;
+    }
+    const Placed& placed = found->second;
+    for (int i = 0; i < placed.columns; ++i) cells[column + i] = placed.cells[i];
+    column += placed.columns;
+  }
+  if (drawing_.measured) {
+    for (PlacedCell& cell : cells) cell.uncertain = false;
+  }
+}
+
 }  // namespace host::terminal

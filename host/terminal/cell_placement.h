@@ -12,7 +12,9 @@
 // that draws it narrow still has the right column painted. Whatever is written is printable
 // UTF-8: no byte of the emulated screen reaches the terminal as it is.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/common/glyphs.h"
@@ -42,5 +44,25 @@ struct Drawing {
 
 // The terminal columns of one emulated row.
 std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Drawing drawing);
+
+// place_row() that remembers what each character became: a screen shows a few hundred distinct
+// characters, and working each out (glyph, width, stand-in, UTF-8) costs more than the rest of a
+// frame. User-defined characters, whose pattern may change, are worked out every time.
+class CellPlacer {
+ public:
+  explicit CellPlacer(Drawing drawing) : drawing_(drawing) {}
+  Drawing drawing() const { return drawing_; }
+  void set_drawing(Drawing drawing);
+  // Fills `cells` (resized to the row's width).
+  void place_row(const platform::DisplayView& view, int row, std::vector<PlacedCell>& cells);
+
+ private:
+  struct Placed {
+    PlacedCell cells[2];
+    int columns = 0;
+  };
+  Drawing drawing_;
+  std::unordered_map<uint32_t, Placed> known_;
+};
 
 }  // namespace host::terminal

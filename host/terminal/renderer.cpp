@@ -10,14 +10,36 @@ constexpr const char* clear_screen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home
 constexpr const char* home_and_clear = "\x1b[H\x1b[2J";
 constexpr const char* erase_below = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 
+void append_number(int value, std::string& out) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out += digits[--count];
+}
+
 // CUP - ECMA-48 8.3.21
+void append_cursor_position(int row, int column, std::string& out) {
+  out += "\x1b[";
+  append_number(row + 1, out);
+  out += ';';
+  append_number(column + 1, out);
+  out += 'H';
+}
+
 std::string cursor_position(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  std::string out;
+  append_cursor_position(row, column, out);
+  return out;
 }
 
 // CHA - ECMA-48 8.3.9
-std::string cursor_column(int column) {
-  return "\x1b[" + std::to_string(column + 1) + "G";
+void append_cursor_column(int column, std::string& out) {
+  out += "\x1b[";
+  append_number(column + 1, out);
+  out += 'G';
 }
 
 bool same_row(const std::vector<platform::DisplayCell>& a, const platform::DisplayView& view,
@@ -33,18 +55,18 @@ bool Renderer::Shown::same_as(const Shown& other) const {
 }
 
 Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
-    : colour_(colour), drawing_{ambiguous}, surround_(surround_rendition(colour)) {}
+    : colour_(colour), placer_(Drawing{ambiguous}), surround_(surround_rendition(colour)) {}
 
 void Renderer::invalidate() {
   valid_ = false;
 }
 
 bool Renderer::set_drawing(Drawing drawing) {
-  if (drawing.ambiguous == drawing_.ambiguous &&
-      drawing.lines_drawn_narrow == drawing_.lines_drawn_narrow &&
-      drawing.measured == drawing_.measured)
+  const Drawing now = placer_.drawing();
+  if (drawing.ambiguous == now.ambiguous && drawing.lines_drawn_narrow == now.lines_drawn_narrow &&
+      drawing.measured == now.measured)
     return false;
-  drawing_ = drawing;
+  placer_.set_drawing(drawing);
   valid_ = false;
   return true;
 }
@@ -112,7 +134,8 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     const int view_row = layout.first_row + row;
     row_changed_[row] = all_rows || !same_row(last_cells_, view, view_row);
     if (!row_changed_[row]) continue;
-    const std::vector<PlacedCell> placed = place_row(view, view_row, drawing_);
+    placer_.place_row(view, view_row, placed_);
+    const std::vector<PlacedCell>& placed = placed_;
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
       wanted_[row * columns_ + column] = {cell.text,
@@ -184,7 +207,11 @@ uint16_t Renderer::rendition_index(const std::string& rendition) {
 
 void Renderer::move_to(int row, int column, std::string& out) {
   if (cursor_.row == row && cursor_.column == column) return;
-  out += cursor_.row == row ? cursor_column(column) : cursor_position(row, column);
+  if (cursor_.row == row) {
+    append_cursor_column(column, out);
+  } else {
+    append_cursor_position(row, column, out);
+  }
   cursor_ = {row, column};
 }
 

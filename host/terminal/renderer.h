@@ -69,8 +69,9 @@ class Renderer {
   uint16_t rendition_of(const platform::DisplayCell& cell, const platform::Palette& palette);
 
   ColourMode colour_;
-  Drawing drawing_;
-  std::string surround_;  // the rendition beyond the screen
+  CellPlacer placer_;
+  std::vector<PlacedCell> placed_;  // one row, reused
+  std::string surround_;            // the rendition beyond the screen
   bool valid_ = false;
   std::string notice_;
   int rows_ = 0;

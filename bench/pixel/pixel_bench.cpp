@@ -7,7 +7,6 @@
 //    memory.
 // Each figure is the median of its rounds.
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,13 +111,15 @@ void render_figures(const host::pixel::BitmapFont& font, const Examples& example
   std::printf("%-6s encode it as PNG           %8.3f ms\n", name, median(png_ms));
 }
 
-struct ProcessRun {
-  double wall_ms;
-  long peak_kib;
-};
+// build/koyomi headless on the examples with this script, to its end; its wall time.
+//
+// Peak memory is taken by /usr/bin/time, which starts the launcher from its own small process:
+// the kernel counts into a process's peak the memory of the process it was forked from, here
+// the benchmark with its font and pictures. Without /usr/bin/time there is no peak figure.
+constexpr const char* kTime = "/usr/bin/time";
 
-// build/koyomi headless on the examples with this script, to its end.
-ProcessRun headless_run(const Examples& examples, const char* machine, const std::string& script) {
+double headless_run(const Examples& examples, const char* machine, const std::string& script,
+                    bool under_time = false) {
   examples.fresh();
   const auto start = Clock::now();
   const pid_t pid = fork();
@@ -128,23 +129,36 @@ ProcessRun headless_run(const Examples& examples, const char* machine, const std
     setenv("KOYOMI_MACHINE", machine, 1);
     setenv("KOYOMI_CLOCK", "1991-05-06T10:23:45", 1);
     setenv("KOYOMI_INPUT", script.c_str(), 1);
-    execl(KOYOMI_BENCH_KOYOMI, "koyomi", "menu_at.cfg", static_cast<char*>(nullptr));
+    if (under_time) {
+      execl(kTime, "time", "-f", "%M", "-o", "peak.txt", KOYOMI_BENCH_KOYOMI, "menu_at.cfg",
+            static_cast<char*>(nullptr));
+    } else {
+      execl(KOYOMI_BENCH_KOYOMI, "koyomi", "menu_at.cfg", static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
+  waitpid(pid, &status, 0);
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The peak resident memory of one run in KiB; 0 without /usr/bin/time.
+double headless_peak(const Examples& examples, const char* machine, const std::string& script) {
+  if (access(kTime, X_OK) != 0) return 0;
+  headless_run(examples, machine, script, true);
+  // The figure is the last line; a line about the exit status may come before it.
+  std::string text = testing_support::read_file(examples.dir.file("peak.txt"));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return std::atof(text.substr(text.rfind('\n') + 1).c_str());
 }
 
 void headless_figures(const Examples& examples, const char* machine) {
   for (const char* dump : {"first.txt", "first.png"}) {
+    const std::string script = "snap:" + examples.dir.file(dump) + " esc";
     std::vector<double> wall, peak;
     for (int round = 0; round < 9; ++round) {
-      const ProcessRun run =
-          headless_run(examples, machine, "snap:" + examples.dir.file(dump) + " esc");
-      wall.push_back(run.wall_ms);
-      peak.push_back(static_cast<double>(run.peak_kib));
+      wall.push_back(headless_run(examples, machine, script));
+      peak.push_back(headless_peak(examples, machine, script));
     }
     std::printf("%-6s headless run, first screen as %s: %6.1f ms, peak %6.0f KiB\n", machine, dump,
                 median(wall), median(peak));

@@ -14,7 +14,7 @@ namespace {
 
 using platform::current_machine;
 
-constexpr int max_files = platform::dos::max_open_files;
+constexpr int max_files = platform::dos::kMaxOpenFiles;
 
 std::array<DosFile, max_files> make_file_table() {
   std::array<DosFile, max_files> table{};

@@ -11,8 +11,8 @@ void BusMouse::report(int x, int y, int buttons) {
 }
 
 void BusMouse::place(int x, int y) {
-  state_.x = std::clamp(x, 0, max_x);
-  state_.y = std::clamp(y, 0, max_y);
+  state_.x = std::clamp(x, 0, kMaxX);
+  state_.y = std::clamp(y, 0, kMaxY);
 }
 
 }  // namespace platform

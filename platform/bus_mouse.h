@@ -16,8 +16,8 @@ struct MouseReport {
 class BusMouse {
  public:
   using Handler = std::function<void(const MouseReport&)>;
-  static constexpr int max_x = 639;
-  static constexpr int max_y = 399;
+  static constexpr int kMaxX = 639;
+  static constexpr int kMaxY = 399;
 
   // The pointer moved or a button changed: the position is clamped to the plane and the handler,
   // if one is installed, runs as the mouse interrupt would.

@@ -7,8 +7,8 @@
 namespace platform {
 namespace {
 
-constexpr int64_t seconds_per_day = 86400;
-constexpr int64_t days_per_era = 146097;
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kDaysPerEra = 146097;
 
 bool is_leap_year(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -37,15 +37,15 @@ int64_t days_from_civil(int year, int month, int day) {
   const int64_t month_from_march = month > 2 ? month - 3 : month + 9;
   const int64_t day_of_year = (153 * month_from_march + 2) / 5 + day - 1;
   const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * days_per_era + day_of_era - 719468;
+  return era * kDaysPerEra + day_of_era - 719468;
 }
 
 CivilTime civil_from_seconds(int64_t seconds_since_1970) {
-  const int64_t days = floor_div(seconds_since_1970, seconds_per_day);
-  const int64_t second_of_day = seconds_since_1970 - days * seconds_per_day;
+  const int64_t days = floor_div(seconds_since_1970, kSecondsPerDay);
+  const int64_t second_of_day = seconds_since_1970 - days * kSecondsPerDay;
   const int64_t z = days + 719468;
-  const int64_t era = floor_div(z, days_per_era);
-  const int64_t day_of_era = z - era * days_per_era;
+  const int64_t era = floor_div(z, kDaysPerEra);
+  const int64_t day_of_era = z - era * kDaysPerEra;
   const int64_t year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
   const int64_t day_of_year =
@@ -62,7 +62,7 @@ CivilTime civil_from_seconds(int64_t seconds_since_1970) {
 }
 
 int64_t seconds_from_civil(const CivilTime& t) {
-  return days_from_civil(t.year, t.month, t.day) * seconds_per_day + t.hour * 3600 + t.minute * 60 +
+  return days_from_civil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 +
          t.second;
 }
 

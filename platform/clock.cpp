@@ -23,11 +23,11 @@ int64_t host_local_milliseconds() {
 }
 
 int64_t first_millisecond() {
-  return seconds_from_civil({first_clock_year, 1, 1, 0, 0, 0}) * 1000;
+  return seconds_from_civil({kFirstClockYear, 1, 1, 0, 0, 0}) * 1000;
 }
 
 int64_t last_millisecond() {
-  return seconds_from_civil({last_clock_year, 12, 31, 23, 59, 59}) * 1000 + 999;
+  return seconds_from_civil({kLastClockYear, 12, 31, 23, 59, 59}) * 1000 + 999;
 }
 
 int64_t within_years(int64_t ms) {

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-constexpr int first_clock_year = 1;
-constexpr int last_clock_year = 9999;
+constexpr int kFirstClockYear = 1;
+constexpr int kLastClockYear = 9999;
 // The seconds from the first moment of the clock's years to the last.
 int64_t clock_span_seconds();
 

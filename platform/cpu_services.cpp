@@ -14,7 +14,7 @@ struct BiosByte {
   uint8_t (*read)(const Machine::Devices&);
 };
 
-constexpr std::array<BiosByte, 3> bios_bytes{{
+constexpr std::array<BiosByte, 3> kBiosBytes{{
     {Family::Pc98, 0x0000, 0x0712,
      [](const Machine::Devices& d) { return static_cast<uint8_t>(d.pc98_video->text.rows() - 1); }},
     {Family::Pc98, 0x0000, 0x053C, [](const Machine::Devices&) { return uint8_t{0x80}; }},
@@ -25,7 +25,7 @@ constexpr std::array<BiosByte, 3> bios_bytes{{
 }  // namespace
 
 uint8_t bios_data_byte(const Machine& machine, uint16_t segment, uint16_t offset) {
-  for (const BiosByte& b : bios_bytes) {
+  for (const BiosByte& b : kBiosBytes) {
     if (b.family == machine.family() && b.segment == segment && b.offset == offset) {
       return b.read(machine.devices());
     }

@@ -13,10 +13,10 @@
 namespace platform {
 namespace {
 
-constexpr char end_of_file_mark = 0x1A;
-constexpr size_t read_chunk_bytes = 4096;
-constexpr mode_t new_file_mode = 0666;  // less the umask, as any new file
-constexpr int temporary_name_attempts = 100;
+constexpr char kEndOfFileMark = 0x1A;
+constexpr size_t kReadChunkBytes = 4096;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
+constexpr int kTemporaryNameAttempts = 100;
 
 // SIGHUP, SIGINT and SIGTERM held back while any file is open for writing, and let through
 // (pending ones delivered) when the last one is closed.
@@ -65,10 +65,10 @@ int target_error(const std::string& target, struct stat& status, bool& exists) {
 }
 
 int create_temporary(const std::string& target, std::string& name) {
-  for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     name = temporary_name(target, attempt);
     const int fd =
-        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, new_file_mode);
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -111,7 +111,7 @@ std::unique_ptr<DosTextFile> DosTextFile::open_for_reading(const std::string& ho
 std::unique_ptr<DosTextFile> DosTextFile::reading_from(std::unique_ptr<ByteSource> source) {
   std::unique_ptr<DosTextFile> file(new DosTextFile);
   file->source_ = std::move(source);
-  file->chunk_ = std::make_unique<char[]>(read_chunk_bytes);
+  file->chunk_ = std::make_unique<char[]>(kReadChunkBytes);
   return file;
 }
 
@@ -147,7 +147,7 @@ DosTextFile::~DosTextFile() {
 
 bool DosTextFile::fill() {
   chunk_position_ = 0;
-  chunk_length_ = at_end_ ? 0 : source_->read(chunk_.get(), read_chunk_bytes);
+  chunk_length_ = at_end_ ? 0 : source_->read(chunk_.get(), kReadChunkBytes);
   if (chunk_length_ == 0) at_end_ = true;
   return chunk_length_ > 0;
 }
@@ -155,7 +155,7 @@ bool DosTextFile::fill() {
 int DosTextFile::next_byte() {
   if (chunk_position_ == chunk_length_ && !fill()) return -1;
   char byte = chunk_[chunk_position_++];
-  if (byte == end_of_file_mark) {
+  if (byte == kEndOfFileMark) {
     at_end_ = true;
     chunk_position_ = chunk_length_ = 0;
     return -1;
@@ -186,7 +186,7 @@ bool DosTextFile::write(const char* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (bytes[i] == '\n') pending_ += '\r';
     pending_ += bytes[i];
-    if (pending_.size() >= buffer_size && !flush()) return false;
+    if (pending_.size() >= kBufferSize && !flush()) return false;
   }
   return true;
 }

@@ -33,7 +33,7 @@ struct DiskSpace {
 
 class DosTextFile {
  public:
-  static constexpr size_t buffer_size = 512;
+  static constexpr size_t kBufferSize = 512;
 
   // nullptr with errno set when the file is missing, unreadable or not a regular file.
   static std::unique_ptr<DosTextFile> open_for_reading(const std::string& host_path);

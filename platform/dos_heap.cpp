@@ -6,7 +6,7 @@
 namespace platform {
 
 void* DosHeap::allocate(size_t size) {
-  if (size > SIZE_MAX - 2 * paragraph) return nullptr;
+  if (size > SIZE_MAX - 2 * kParagraph) return nullptr;
   const size_t taken = footprint(size);
   if (limit_ && taken > *limit_ - used_) return nullptr;
   // A block of 0 bytes still gets an address of its own.

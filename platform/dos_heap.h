@@ -13,13 +13,13 @@ class DosHeap {
  public:
   explicit DosHeap(std::optional<size_t> limit) : limit_(limit) {}
 
-  static constexpr size_t paragraph = 16;
+  static constexpr size_t kParagraph = 16;
 
   // nullptr when the block would take the heap beyond its limit.
   void* allocate(size_t size);
   // What a block of `size` bytes takes of the heap.
   static size_t footprint(size_t size) {
-    return (size + paragraph - 1) / paragraph * paragraph + paragraph;
+    return (size + kParagraph - 1) / kParagraph * kParagraph + kParagraph;
   }
   // Gives back a block that allocate() returned; other pointers are a programmer's mistake.
   void release(void* block);

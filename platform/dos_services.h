@@ -2,7 +2,7 @@
 // driver, date and time from the clock, key wait without echo, memory, text-mode files and the
 // exit. Each call is traced as dos_<name>(args) -> result; console bytes as runs.
 //
-// Files are known by handles 0 .. max_open_files - 1; the DOS paths are resolved on the host
+// Files are known by handles 0 .. kMaxOpenFiles - 1; the DOS paths are resolved on the host
 // with the machine's drive map.
 #pragma once
 #include <cstddef>
@@ -14,7 +14,7 @@
 
 namespace platform::dos {
 
-constexpr int max_open_files = 20;
+constexpr int kMaxOpenFiles = 20;
 
 void fast_putc(Machine& machine, uint8_t byte);
 ClockReading get_date(Machine& machine);

@@ -9,11 +9,11 @@ namespace platform {
 namespace {
 
 // Indexed by KeyName; Character is spelled by its character.
-constexpr std::array<const char*, 21> key_names = {
+constexpr std::array<const char*, 21> kKeyNames = {
     "",   "esc", "enter", "keypad_enter", "up", "down", "left", "right", "f1",  "f2", "f3",
     "f4", "f5",  "f6",    "f7",           "f8", "f9",   "f10",  "space", "tab", "bs",
 };
-static_assert(key_names.size() == static_cast<size_t>(KeyName::Backspace) + 1);
+static_assert(kKeyNames.size() == static_cast<size_t>(KeyName::Backspace) + 1);
 
 std::string civil_time_text(const CivilTime& t) {
   char text[32];
@@ -30,7 +30,7 @@ std::string key_event_text(const KeyEvent& key) {
   if (key.ctrl) text += "ctrl+";
   if (key.shift && !(character && is_ascii_upper(key.character))) text += "shift+";
   if (character) return text + static_cast<char>(key.character);
-  return text + key_names[static_cast<size_t>(key.name)];
+  return text + kKeyNames[static_cast<size_t>(key.name)];
 }
 
 std::string input_event_text(const InputEvent& event) {

@@ -8,10 +8,10 @@ namespace platform {
 
 class KeyBuffer {
  public:
-  static constexpr size_t capacity = 16;  // further keys are lost, as on the hardware
+  static constexpr size_t kCapacity = 16;  // further keys are lost, as on the hardware
 
   void press(uint16_t word, bool shift, bool ctrl) {
-    if (words_.size() < capacity) words_.push_back(word);
+    if (words_.size() < kCapacity) words_.push_back(word);
     shift_ = shift;
     ctrl_ = ctrl;
   }

@@ -7,8 +7,8 @@
 namespace platform::lio {
 namespace {
 
-constexpr int eight_colours = 0;
-constexpr int sixteen_colours = 2;
+constexpr int kEightColours = 0;
+constexpr int kSixteenColours = 2;
 
 Pc98Video* video(Machine& machine) {
   std::optional<Pc98Video>& v = machine.devices().pc98_video;
@@ -19,8 +19,7 @@ Pc98Video* video(Machine& machine) {
 
 bool start(Machine& machine) {
   Machine::Devices& d = machine.devices();
-  if (d.pc98_video && d.lio_work_area == nullptr)
-    d.lio_work_area = d.heap.allocate(work_area_bytes);
+  if (d.pc98_video && d.lio_work_area == nullptr) d.lio_work_area = d.heap.allocate(kWorkAreaBytes);
   const bool ok = d.lio_work_area != nullptr;
   d.trace.call("lio_start", "", ok ? "ok" : "fail");
   return ok;
@@ -35,7 +34,7 @@ void end(Machine& machine) {
 
 void ginit(Machine& machine) {
   if (Pc98Video* v = video(machine)) {
-    v->palette_mode = eight_colours;
+    v->palette_mode = kEightColours;
     v->graphics_foreground = 7;
   }
   machine.devices().trace.call("lio_ginit", "");
@@ -49,8 +48,8 @@ void gscreen(Machine& machine, int mode, int screen_switch, int active_screen, i
 
 void gcolor1(Machine& machine, int background, int border, int foreground, int palette_mode) {
   if (Pc98Video* v = video(machine)) {
-    const bool refused = palette_mode == sixteen_colours && !v->sixteen_colours;
-    v->palette_mode = refused ? eight_colours : palette_mode;
+    const bool refused = palette_mode == kSixteenColours && !v->sixteen_colours;
+    v->palette_mode = refused ? kEightColours : palette_mode;
     v->graphics_foreground = foreground;
   }
   machine.devices().trace.call("lio_gcolor1",
@@ -65,7 +64,7 @@ void gcolor2(Machine& machine, int entry, uint16_t code) {
 
 void gpset(Machine& machine, int x, int y, int colour) {
   if (Pc98Video* v = video(machine)) {
-    const int shown = v->palette_mode == sixteen_colours ? colour & 0x0F : colour & 0x07;
+    const int shown = v->palette_mode == kSixteenColours ? colour & 0x0F : colour & 0x07;
     v->graphics.set_pixel(x, y, static_cast<uint8_t>(shown));
   }
   machine.devices().trace.call("lio_gpset", trace_numbers({x, y, colour}));

@@ -7,7 +7,7 @@
 
 namespace platform::lio {
 
-constexpr size_t work_area_bytes = 6160;
+constexpr size_t kWorkAreaBytes = 6160;
 
 // Reserves the work area from the DOS heap; false when it cannot.
 bool start(Machine& machine);

@@ -23,7 +23,7 @@
 
 namespace platform {
 
-constexpr size_t default_heap_bytes = 512 * 1024;
+constexpr size_t kDefaultHeapBytes = 512 * 1024;
 
 struct MachineOptions {
   Family family = Family::Pc98;
@@ -34,7 +34,7 @@ struct MachineOptions {
   std::string trace_path;  // empty: no trace
   // DOS memory for the program's allocations: what a 640 KB machine leaves a program once DOS,
   // its drivers and the program itself are loaded. Unset: no limit.
-  std::optional<size_t> heap_limit = default_heap_bytes;
+  std::optional<size_t> heap_limit = kDefaultHeapBytes;
   std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
   TextReading text;                 // how files written on the host are read
 };

@@ -32,7 +32,7 @@ struct Machine::Devices {
   Clock clock;
   DosHeap heap;
   DiskSpace disk;
-  std::array<std::unique_ptr<DosTextFile>, dos::max_open_files> files;
+  std::array<std::unique_ptr<DosTextFile>, dos::kMaxOpenFiles> files;
 
   // PC-98.
   std::optional<Pc98Video> pc98_video;

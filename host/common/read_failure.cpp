@@ -7,14 +7,14 @@
 namespace host {
 namespace {
 
-constexpr int exit_failed_read = 1;
+constexpr int kExitFailedRead = 1;
 
 struct ReadMessage {
   const char* on_screen;
   const char* file;
 };
 
-constexpr ReadMessage read_messages[] = {
+constexpr ReadMessage kReadMessages[] = {
     {"ERR cfg read", "the configuration file"},
     {"ERR ini read", "the last-selection file"},
     {"ERR def read", "the menu definition file"},
@@ -24,7 +24,7 @@ constexpr ReadMessage read_messages[] = {
 const ReadMessage* message_on_screen(const platform::DisplayView& view) {
   for (int row = 0; row < view.rows; ++row) {
     const std::string text = screen_dump_row(view, row);
-    for (const ReadMessage& message : read_messages) {
+    for (const ReadMessage& message : kReadMessages) {
       if (text.find(message.on_screen) != std::string::npos) return &message;
     }
   }
@@ -40,7 +40,7 @@ std::string reason(const platform::FailedOpen& failure) {
 }  // namespace
 
 std::optional<std::string> read_failure_message(const platform::Machine& machine, int exit_code) {
-  if (exit_code != exit_failed_read) return std::nullopt;
+  if (exit_code != kExitFailedRead) return std::nullopt;
   const ReadMessage* message = message_on_screen(machine.view());
   if (message == nullptr) return std::nullopt;
   std::string line = std::string(message->on_screen) + ": cannot read " + message->file;

@@ -84,7 +84,7 @@ TEST(Dos, AllocationStopsAtTheHeapLimit) {
   EXPECT_EQ(m.last_trace(), "dos_alloc(0) -> null");
 
   TestMachine standard(Family::Pc98);
-  EXPECT_NE(dos_alloc(platform::default_heap_bytes - 16), nullptr);
+  EXPECT_NE(dos_alloc(platform::kDefaultHeapBytes - 16), nullptr);
   EXPECT_EQ(dos_alloc(1), nullptr);
   options.heap_limit.reset();
   TestMachine unlimited(options);

@@ -170,7 +170,7 @@ TEST(DosTextFile, AFailedOrAbandonedWriteLeavesTheOldFile) {
       std::unique_ptr<DosTextFile> file = DosTextFile::create(dir.file("a.txt"), disk);
       ASSERT_TRUE(file);
       EXPECT_TRUE(file->write("12345678\n", 9));
-      const std::string line(DosTextFile::buffer_size, 'x');
+      const std::string line(DosTextFile::kBufferSize, 'x');
       if (c.free == 100u) {
         EXPECT_FALSE(file->write(line.data(), line.size()));
       }

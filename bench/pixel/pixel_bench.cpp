@@ -50,7 +50,13 @@ struct Examples {
   testing_support::ScratchDir dir;
   Examples() {
     for (const char* name : {"menu_at.cfg", "menu.def"}) {
-      dir.write(name, testing_support::read_file(std::string(KOYOMI_BENCH_EXAMPLES) + "/" + name));
+      const std::string path = std::string(KOYOMI_BENCH_EXAMPLES) + "/" + name;
+      const std::string bytes = testing_support::read_file(path);
+      if (bytes.empty()) {
+        std::fprintf(stderr, "koyomi_pixel_bench: no example file %s\n", path.c_str());
+        std::exit(1);
+      }
+      dir.write(name, bytes);
     }
   }
   void fresh() const { std::filesystem::remove(dir.file("menu_lt.ini")); }
@@ -187,6 +193,10 @@ void window_figures(const Examples& examples, int idle_seconds) {
     return;
   }
   const host::pixel::Image first[2] = {reference(examples, 0), reference(examples, 1)};
+  if (first[0].pixels.empty() || first[0].at(0, 0) != 0x222266) {  // palette entry 0 of the menu
+    std::printf("window: the headless run shows no menu\n");
+    return;
+  }
   std::vector<double> first_frame;
   double cpu_ms_per_second = 0;
   long peak_kib = 0;

@@ -29,7 +29,7 @@ bool is_private_use(char32_t c) {
   return c >= 0xE000 && c <= 0xF8FF;
 }
 
-// One code through an open CP932 -> UTF-32BE converter; kNone unless it gives one character.
+// One code through an open CP932 -> UCS-4BE converter; kNone unless it gives one character.
 char32_t convert(iconv_t converter, uint16_t code) {
   char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
   unsigned char out[8];
@@ -64,7 +64,8 @@ char16_t lookup(uint16_t code) {
     if (piece.code == code) return static_cast<char16_t>(piece.shape);
   }
   if (code >> 8 == 0x86) return kNone;
-  static const iconv_t converter = iconv_open("UTF-32BE", "CP932");
+  // UCS-4 is built into the C library; UTF-32 would load one more converter module.
+  static const iconv_t converter = iconv_open("UCS-4BE", "CP932");
   if (converter == reinterpret_cast<iconv_t>(-1)) return kNone;
   const char32_t c = convert(converter, code);
   return c > 0xFFFF ? kNone : static_cast<char16_t>(c);

@@ -163,6 +163,11 @@ std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Dr
   return cells;
 }
 
+CellText::CellText(std::string_view text)
+    : size_(static_cast<uint8_t>(std::min(text.size(), sizeof bytes_))) {
+  std::copy_n(text.data(), size_, bytes_);
+}
+
 void CellPlacer::set_drawing(Drawing drawing) {
   drawing_ = drawing;
   known_.clear();

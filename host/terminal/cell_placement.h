@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,8 +24,25 @@
 
 namespace host::terminal {
 
+// The bytes written for one terminal column, held in place: one UTF-8 character or a short
+// ASCII stand-in (a frame copies thousands of them).
+class CellText {
+ public:
+  CellText() = default;
+  CellText(std::string_view text);  // at most 7 bytes are kept; no cell needs more
+  CellText(const char* text) : CellText(std::string_view(text)) {}
+  CellText(const std::string& text) : CellText(std::string_view(text)) {}
+  std::string_view view() const { return {bytes_, size_}; }
+  bool empty() const { return size_ == 0; }
+  bool operator==(const CellText&) const = default;
+
+ private:
+  char bytes_[7] = {};
+  uint8_t size_ = 0;
+};
+
 struct PlacedCell {
-  std::string text;        // empty for a column covered by the wide character to its left
+  CellText text;           // empty for a column covered by the wide character to its left
   int span = 1;            // columns covered: 1 or 2; 0 for a covered column
   bool uncertain = false;  // the terminal may advance by other than `span` after it
   bool pair = false;       // the left column of a piece written as two narrow characters

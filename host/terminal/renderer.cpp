@@ -233,7 +233,7 @@ void Renderer::put(int row, int column, std::string& out) {
   const Shown& cell = wanted_[at];
   move_to(row, column, out);
   use_rendition(cell.rendition, out);
-  out += cell.text;
+  out += cell.text.view();
   shown_[at] = cell;
   if (cell.span == 2) shown_[at + 1] = wanted_[at + 1];
   // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.

@@ -45,7 +45,7 @@ class Renderer {
 
  private:
   struct Shown {
-    std::string text;
+    CellText text;
     uint16_t rendition = 0;  // index into renditions_
     int span = 1;
     bool uncertain = false;

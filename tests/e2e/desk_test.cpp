@@ -66,6 +66,16 @@ TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
       [&](const auto&) { return highlighted(row_showing(pane, "Diary       日記に一行")); }));
   EXPECT_FALSE(highlighted(row_showing(pane, "Editor      文書を書く")));
 
+  // A full-screen program gets a sane terminal, and the menu after it draws its whole screen.
+  pane.keys({"F4"});  // Processes: top
+  ASSERT_TRUE(pane.wait_for_text("load average")) << pane.stderr_text();
+  pane.keys({"q"});
+  EXPECT_TRUE(pane.wait_for([&](const auto&) {
+    return highlighted(row_showing(pane, "Processes   動いているプログラム"));
+  }));
+  EXPECT_TRUE(pane.wait_for_text("Help        使い方"));
+  EXPECT_TRUE(pane.wait_for_text("Koyomi メインメニュー"));
+
   pane.keys({"Escape"});
   EXPECT_EQ(pane.wait_exit(), 1);  // the desk ends as its last command, the cancelled menu
   EXPECT_TRUE(pane.modes_restored());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "host/common/screen_dump.h"
 #include "host/terminal/fake_terminal.h"
 #include "host/terminal/test_view.h"
@@ -152,6 +155,27 @@ TEST(Renderer, NoByteOfTheScreenReachesTheTerminalRaw) {
   terminal.write(bytes);
   EXPECT_EQ(terminal.text(0).substr(0, 6), "\uFFFD[2J");
   for (char c : std::string("\x07\x0d\x0a\x7f")) EXPECT_EQ(bytes.find(c), std::string::npos);
+}
+
+// The renderer remembers what each character becomes, but never for a user-defined one, whose
+// pattern the program may change between frames.
+TEST(Renderer, AUserDefinedCharacterFollowsItsPattern) {
+  Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+  FakeTerminal terminal(80, 25);
+  platform::DisplayView view = testing::blank_view();
+  std::map<uint16_t, std::array<uint8_t, 32>> patterns;
+  patterns[0xEB9F].fill(0x00);
+  for (int i = 0; i < 32; ++i) patterns[0xEB9F][i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
+  view.user_characters = &patterns;
+  put_double(view, 0, 0, 0xEB9F);
+  put_double(view, 2, 0, 0x82A0);  // あ, remembered
+  terminal.write(renderer.frame(view, whole(view)));
+  EXPECT_EQ(terminal.cells(0)[0], "▒");
+  patterns[0xEB9F].fill(0xFF);
+  view.cells[1].fg = 6;  // the program redraws the cell after changing the pattern
+  terminal.write(renderer.frame(view, whole(view)));
+  EXPECT_EQ(terminal.cells(0)[0], "█");
+  EXPECT_EQ(terminal.cells(0)[2], "あ");
 }
 
 TEST(Renderer, ReplacingHalfOfAWideCharacterRedrawsTheOtherHalf) {

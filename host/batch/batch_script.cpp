@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "host/common/glyphs.h"
 #include "host/common/sjis_text.h"
 
 namespace batch {
@@ -11,24 +12,47 @@ namespace {
 
 constexpr char end_of_file_mark = 0x1A;
 
+bool valid_utf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    if (!host::utf8_next(text, at)) return false;
+  }
+  return true;
+}
+
+bool has_non_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::optional<BatchScript> load_batch_script(const std::string& host_path,
-                                             const std::string& name) {
+std::optional<BatchScript> load_batch_script(const std::string& host_path, const std::string& name,
+                                             platform::TextEncoding encoding) {
   std::ifstream in(host_path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;
   bytes = bytes.substr(0, bytes.find(end_of_file_mark));
 
-  BatchScript script{name, {}};
+  BatchScript script{name, false, {}};
+  script.utf8 =
+      encoding == platform::TextEncoding::Utf8 ||
+      (encoding == platform::TextEncoding::Auto && has_non_ascii(bytes) && valid_utf8(bytes));
   std::string_view rest = bytes;
   while (!rest.empty()) {
     const size_t newline = rest.find('\n');
     std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    script.lines.push_back(host::sjis_text_to_utf8(line));
+    if (!script.utf8) {
+      script.lines.push_back(host::sjis_text_to_utf8(line));
+    } else if (valid_utf8(line)) {
+      script.lines.emplace_back(line);
+    } else {
+      script.lines.emplace_back(std::nullopt);
+    }
   }
   return script;
 }

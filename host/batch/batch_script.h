@@ -1,20 +1,26 @@
 // A batch file as the job runs it: its lines in the host's UTF-8, read whole when the file
 // starts. Lines end in CR LF (or a bare LF, as Linux editors write them); a 0x1A byte ends the
-// file, as DOS's end-of-file mark.
+// file, as DOS's end-of-file mark. The file is Shift_JIS, as the launcher writes it, or UTF-8
+// by the launcher's own rule for files written on Linux (KOYOMI_TEXT): with `Auto`, a file that
+// is valid UTF-8 and holds a non-ASCII character.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 namespace batch {
 
 struct BatchScript {
-  std::string name;  // for messages: the host path
-  // The UTF-8 text of each line; nothing for a line whose bytes are not Shift_JIS text.
+  std::string name;   // for messages: the host path
+  bool utf8 = false;  // read as UTF-8
+  // The UTF-8 text of each line; nothing for a line whose bytes do not convert.
   std::vector<std::optional<std::string>> lines;
 };
 
 // Nothing when the file cannot be read.
-std::optional<BatchScript> load_batch_script(const std::string& host_path, const std::string& name);
+std::optional<BatchScript> load_batch_script(const std::string& host_path, const std::string& name,
+                                             platform::TextEncoding encoding);
 
 }  // namespace batch

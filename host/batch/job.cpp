@@ -35,6 +35,14 @@ Job::Job(Environment environment, JobOptions options, JobTerminal& terminal)
       terminal_(terminal),
       place_(mapped_drives()) {}
 
+// KOYOMI_TEXT of the job's environment, as the launcher reads it; auto unless sjis or utf-8.
+platform::TextEncoding Job::text_encoding() const {
+  const std::string value = environment_.get("KOYOMI_TEXT").value_or("");
+  if (value == "sjis") return platform::TextEncoding::ShiftJis;
+  if (value == "utf-8") return platform::TextEncoding::Utf8;
+  return platform::TextEncoding::Auto;
+}
+
 // KOYOMI_DRIVE_A .. KOYOMI_DRIVE_Z of the job's environment.
 platform::DriveMap Job::mapped_drives() const {
   std::string value;  // each value is copied before the next name is asked for
@@ -74,10 +82,10 @@ int Job::run(const std::string& name, const std::vector<std::string>& arguments)
 
 void Job::run_line(const std::optional<std::string>& text, size_t number) {
   if (!text) {
+    const BatchScript& script = frames_.back().script;
     std::fprintf(options_.err,
-                 "koyomi-batch: %s, line %zu: bytes that are not Shift_JIS text; the line is not "
-                 "run\n",
-                 frames_.back().script.name.c_str(), number + 1);
+                 "koyomi-batch: %s, line %zu: bytes that are not %s text; the line is not run\n",
+                 script.name.c_str(), number + 1, script.utf8 ? "UTF-8" : "Shift_JIS");
     return;
   }
   std::string_view line = trim_blanks(*text);
@@ -146,7 +154,7 @@ bool Job::start_batch(std::string_view name, std::string_view arguments, bool ca
                       bool on_path) {
   const std::optional<std::string> host_path = find_batch_file(name, on_path);
   if (!host_path) return false;
-  std::optional<BatchScript> script = load_batch_script(*host_path, *host_path);
+  std::optional<BatchScript> script = load_batch_script(*host_path, *host_path, text_encoding());
   if (!script) {
     say("koyomi-batch: cannot read " + std::string(name));
     return true;

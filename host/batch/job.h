@@ -45,6 +45,7 @@ class Job {
   static Handler internal_command(std::string_view name);
 
   platform::DriveMap mapped_drives() const;
+  platform::TextEncoding text_encoding() const;
   void run_line(const std::optional<std::string>& text, size_t number);
   void execute(std::string_view command);
   void run_external(std::string_view command, bool called);

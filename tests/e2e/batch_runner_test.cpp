@@ -103,6 +103,10 @@ const BatchCase kCases[] = {
      .err = "koyomi-batch: @C@/MENU/menu.bat, line 3: bytes that are not Shift_JIS text; the line "
             "is not "
             "run\n"},
+    {.name = "AFileWrittenInUtf8IsRunAsItIs",
+     .files = {{"c/MENU/menu.bat", "@echo off\necho 日本語の行\n"}},
+     .args = {"menu"},
+     .out = "日本語の行\n"},
     {.name = "LfLineEndsAndTheEndOfFileMark",
      .files = {{"c/MENU/menu.bat", "@echo off\necho one\r\necho two\x1a\r\necho not run\r\n"}},
      .args = {"menu"},

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/at_bios.h"
-#include "platform/machine_devices.h"
+#include "platform/library_hardware.h"
 #include "platform/trace.h"
 
 namespace {
@@ -43,7 +43,7 @@ platform::Machine& machine() {
   return platform::current_machine();
 }
 platform::Trace& trace() {
-  return machine().devices().trace;
+  return platform::trace_of(machine());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/machine_devices.h"
+#include "platform/library_hardware.h"
 #include "platform/trace.h"
 
 namespace {
@@ -26,22 +26,26 @@ constexpr std::array<uint16_t, 32> default_cursor = {
     0x7F80, 0x7800, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000,
 };
 
-platform::BusMouse* bus_mouse() {
-  auto& mouse = platform::current_machine().devices().mouse;
-  return mouse ? &*mouse : nullptr;
+platform::Machine& machine() {
+  return platform::current_machine();
 }
 platform::Trace& trace() {
-  return platform::current_machine().devices().trace;
+  return platform::trace_of(machine());
+}
+platform::MouseCursorView* cursor() {
+  return platform::mouse_port::cursor(machine());
 }
 
 // The library's mouse interrupt: keeps the three values and moves the cursor with the mouse.
-void mouse_interrupt(platform::BusMouse& mouse, const platform::MouseReport& report) {
+void mouse_interrupt(const platform::MouseReport& report) {
   MouseValues& values = library_state().mouse;
   values.x = static_cast<int16_t>(report.x);
   values.y = static_cast<int16_t>(report.y);
   values.buttons = static_cast<int16_t>(report.buttons);
-  mouse.cursor.x = report.x;
-  mouse.cursor.y = report.y;
+  if (platform::MouseCursorView* shown = cursor()) {
+    shown->x = report.x;
+    shown->y = report.y;
+  }
 }
 
 }  // namespace
@@ -51,42 +55,41 @@ MouseValues mouse_values() {
 }
 
 void mouse_open(int colour1, int colour2) {
-  if (platform::BusMouse* mouse = bus_mouse()) {
+  if (platform::MouseCursorView* shown = cursor()) {
     MouseValues& values = library_state().mouse;
     values = {screen_centre_x, screen_centre_y, 0};
-    mouse->place(values.x, values.y);
-    platform::MouseCursorView& cursor = mouse->cursor;
-    cursor = platform::MouseCursorView{};
-    cursor.x = values.x;
-    cursor.y = values.y;
-    cursor.colour1 = static_cast<uint8_t>(colour1);
-    cursor.colour2 = static_cast<uint8_t>(colour2);
-    cursor.pattern = default_cursor;
-    mouse->install_handler([mouse](const platform::MouseReport& r) { mouse_interrupt(*mouse, r); });
+    platform::mouse_port::place(machine(), values.x, values.y);
+    *shown = platform::MouseCursorView{};
+    shown->x = values.x;
+    shown->y = values.y;
+    shown->colour1 = static_cast<uint8_t>(colour1);
+    shown->colour2 = static_cast<uint8_t>(colour2);
+    shown->pattern = default_cursor;
+    platform::mouse_port::install_handler(machine(), mouse_interrupt);
   }
   trace().call("mouse_open", trace_numbers({colour1, colour2}));
 }
 
 void mouse_show() {
-  if (platform::BusMouse* mouse = bus_mouse()) mouse->cursor.visible = true;
+  if (platform::MouseCursorView* shown = cursor()) shown->visible = true;
   trace().call("mouse_show", "");
 }
 
 void mouse_close() {
-  if (platform::BusMouse* mouse = bus_mouse()) {
-    mouse->cursor.visible = false;
-    mouse->remove_handler();
+  if (platform::MouseCursorView* shown = cursor()) {
+    shown->visible = false;
+    platform::mouse_port::remove_handler(machine());
   }
   trace().call("mouse_close", "");
 }
 
 void mouse_shape(int hot_x, int hot_y, int colour1, int colour2, const uint16_t* pattern) {
-  if (platform::BusMouse* mouse = bus_mouse()) {
-    mouse->cursor.hot_x = hot_x;
-    mouse->cursor.hot_y = hot_y;
-    mouse->cursor.colour1 = static_cast<uint8_t>(colour1);
-    mouse->cursor.colour2 = static_cast<uint8_t>(colour2);
-    std::copy(pattern, pattern + 32, mouse->cursor.pattern.begin());
+  if (platform::MouseCursorView* shown = cursor()) {
+    shown->hot_x = hot_x;
+    shown->hot_y = hot_y;
+    shown->colour1 = static_cast<uint8_t>(colour1);
+    shown->colour2 = static_cast<uint8_t>(colour2);
+    std::copy(pattern, pattern + 32, shown->pattern.begin());
   }
   trace().call("mouse_shape", trace_numbers({hot_x, hot_y, colour1, colour2}));
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 LibraryState& library_state() {
-  auto& memory = platform::current_machine().devices().library_memory;
+  auto& memory = platform::library_memory(platform::current_machine());
   if (!memory) memory = std::make_unique<LibraryState>();
   return static_cast<LibraryState&>(*memory);
 }

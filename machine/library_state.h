@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "machine/screen_library.h"
-#include "platform/machine_devices.h"
+#include "platform/library_hardware.h"
 
-struct LibraryState final : platform::Machine::Devices::LibraryMemory {
+struct LibraryState final : platform::LibraryMemory {
   MouseValues mouse;
   bool vga_is_open = false;
   uint8_t mode_before_vga = 3;

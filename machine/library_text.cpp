@@ -3,8 +3,8 @@
 // keys (library_keys.cpp). Its AT operations act only where an AT video BIOS answers and its
 // mouse operations only where a bus mouse is; each operation traces itself under its own name.
 //
-// The library reaches the BIOS through INT 10h and 16h, and the VGA's palette and graphics
-// controller and the bus mouse directly, as the hardware allows.
+// The library reaches the BIOS through INT 10h and 16h, and the VGA and the bus mouse through the
+// hardware services of platform/library_hardware.h.
 #include "machine/screen_library.h"
 
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/at_bios.h"
 #include "platform/cpu_services.h"
 #include "platform/dos_services.h"
-#include "platform/machine_devices.h"
+#include "platform/library_hardware.h"
 #include "platform/trace.h"
 
 namespace {
@@ -23,15 +23,8 @@ using platform::trace_numbers;
 platform::Machine& machine() {
   return platform::current_machine();
 }
-platform::Machine::Devices& devices() {
-  return machine().devices();
-}
 platform::Trace& trace() {
-  return devices().trace;
-}
-platform::AtVideo* at_video() {
-  auto& video = devices().at_video;
-  return video ? &*video : nullptr;
+  return platform::trace_of(machine());
 }
 
 std::string video_state_text(const VideoState& s) {
@@ -67,8 +60,7 @@ void at_text_open() {
 }
 
 void at_text_clear() {
-  platform::AtVideo* video = at_video();
-  if (video != nullptr && !video->graphics_mode()) video->text.clear(platform::TextAttr{7, 0});
+  platform::vga::clear_text(machine());
   trace().call("at_text_clear", "");
 }
 
@@ -84,7 +76,8 @@ uint16_t cursor_shape_get() {
 }
 
 void cursor_shape_set(uint16_t shape) {
-  const bool changed = at_video() != nullptr && platform::at_bios::cursor_shape(machine()) != shape;
+  const bool changed =
+      platform::vga::present(machine()) && platform::at_bios::cursor_shape(machine()) != shape;
   if (changed) platform::at_bios::set_cursor_shape(machine(), shape);
   trace().call("cursor_shape_set", trace_hex(shape), changed ? "written" : "same");
 }
@@ -98,7 +91,7 @@ void video_state_save(VideoState* state) {
 }
 
 void video_state_restore(const VideoState* state) {
-  if (at_video() != nullptr) {
+  if (platform::vga::present(machine())) {
     platform::at_bios::set_mode(machine(), state->mode);
     platform::at_bios::set_text_rows(machine(), state->rows);
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/at_bios.h"
-#include "platform/machine_devices.h"
+#include "platform/library_hardware.h"
 #include "platform/trace.h"
 
 namespace {
@@ -31,25 +31,20 @@ constexpr std::array<platform::RasterOp, 4> raster_ops = {
 platform::Machine& machine() {
   return platform::current_machine();
 }
-platform::AtVideo* at_video() {
-  auto& video = machine().devices().at_video;
-  return video ? &*video : nullptr;
-}
 platform::Trace& trace() {
-  return machine().devices().trace;
+  return platform::trace_of(machine());
 }
 
 }  // namespace
 
 int vga_open(int mode, int width, int height) {
   LibraryState& library = library_state();
-  platform::AtVideo* video = at_video();
-  const bool ok = video != nullptr && mode == 18 && width == 640 && height == 480;
+  const bool ok = platform::vga::present(machine()) && mode == 18 && width == 640 && height == 480;
   if (ok) {
-    library.mode_before_vga = video->mode;
+    library.mode_before_vga = platform::at_bios::video_mode(machine());
     library.vga_is_open = true;
     platform::at_bios::set_mode(machine(), vga_graphics_mode);
-    video->palette.rgb = vga_palette;
+    platform::vga::load_palette(machine(), vga_palette);
   }
   trace().call("vga_open", trace_numbers({mode, width, height}), ok ? "1" : "0");
   return ok ? 1 : 0;
@@ -57,7 +52,7 @@ int vga_open(int mode, int width, int height) {
 
 void vga_close() {
   LibraryState& library = library_state();
-  if (library.vga_is_open && at_video() != nullptr) {
+  if (library.vga_is_open && platform::vga::present(machine())) {
     platform::at_bios::set_mode(machine(), library.mode_before_vga);
   }
   library.vga_is_open = false;
@@ -73,11 +68,8 @@ void vga_pen(uint16_t operation, int colour) {
 
 void vga_box(int x1, int y1, int x2, int y2) {
   LibraryState& library = library_state();
-  platform::AtVideo* video = at_video();
-  if (video != nullptr && video->graphics_mode()) {
-    const platform::RasterOp op = raster_ops[(library.pen_operation >> 11) & 3];
-    const auto plane_mask = static_cast<uint8_t>((library.pen_operation >> 4) & 0x0F);
-    video->graphics.fill_box(x1, y1, x2, y2, library.pen_colour, op, plane_mask);
-  }
+  const platform::RasterOp op = raster_ops[(library.pen_operation >> 11) & 3];
+  const auto plane_mask = static_cast<uint8_t>((library.pen_operation >> 4) & 0x0F);
+  platform::vga::fill_box(machine(), x1, y1, x2, y2, library.pen_colour, op, plane_mask);
   trace().call("vga_box", trace_numbers({x1, y1, x2, y2}));
 }

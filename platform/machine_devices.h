@@ -16,6 +16,7 @@
 #include "platform/dos_services.h"
 #include "platform/dosv_display.h"
 #include "platform/keyboard.h"
+#include "platform/library_hardware.h"
 #include "platform/machine.h"
 #include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
@@ -49,9 +50,6 @@ struct Machine::Devices {
   ConsoleDriver* console = nullptr;
   // What the program's libraries keep between calls (the screen library's mouse values and VGA
   // pen), made on first use by machine/ and gone with the machine, so each run starts afresh.
-  struct LibraryMemory {
-    virtual ~LibraryMemory() = default;
-  };
   std::unique_ptr<LibraryMemory> library_memory;
   bool interrupts_enabled = true;
 

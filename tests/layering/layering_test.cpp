@@ -1,6 +1,7 @@
 // The layering, checked over every include of the program, the platform and the hosts: a layer
 // includes only itself and the layers below it, a host sees the machine only through
-// platform/machine.h, and the program's own code includes nothing but the standard library.
+// platform/machine.h and machine/ only through the platform's services, and the program's own
+// code includes nothing but the standard library.
 //
 //   app -> menu -> calendar -> console -> machine -> platform
 //   host/main.cpp, host/host_table.* -> host/<name>/ -> host/pixel/ -> host/common/ -> platform
@@ -47,7 +48,8 @@ struct Forbidden {
   std::string header;
 };
 const Forbidden forbidden[] = {
-    {"host", "platform/machine_devices.h"},  // a host reaches the machine through its interface
+    {"host", "platform/machine_devices.h"},     // a host reaches the machine through its interface
+    {"machine", "platform/machine_devices.h"},  // machine/ through the platform's services
 };
 
 // Libraries only a host may include.
@@ -150,6 +152,7 @@ TEST(Layering, EveryKindOfBreachIsFound) {
       "console/uses_curses.cpp:2: <curses.h> is not the standard library",
       "host/terminal/reaches_in.cpp:2: \"platform/machine_devices.h\" is the machine's inside",
       "host/terminal/reaches_in.cpp:3: \"menu/select_slot.h\" is against the layering",
+      "machine/reaches_in.cpp:2: \"platform/machine_devices.h\" is the machine's inside",
       "menu/reaches_up.cpp:3: \"app/config_file.h\" is against the layering",
       "platform/reaches_up.cpp:3: \"machine/dos.h\" is against the layering",
       "platform/reaches_up.cpp:5: <SDL2/SDL.h> belongs to a host",

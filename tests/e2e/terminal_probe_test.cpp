@@ -71,6 +71,11 @@ class PtyLauncher {
     seen_ = output_.find(until, seen_) + until.size();
     return Clock::now() - started_;
   }
+  // As read_until, but the text may also have come before what was last read: for output whose
+  // order is a race, such as the first screen and the answer to a question.
+  bool saw_or_reads(const std::string& text, Clock::duration timeout) {
+    return output_.find(text) != std::string::npos || read_until(text, timeout).has_value();
+  }
   void send(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -86,12 +91,24 @@ class PtyLauncher {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        drain();
         return status_;
       }
     }
     return std::nullopt;
   }
   const std::string& output() const { return output_; }
+
+  // What the launcher wrote just before it ended may still wait in the pseudo-terminal.
+  void drain() {
+    char buffer[4096];
+    pollfd fd{master_, POLLIN, 0};
+    while (poll(&fd, 1, 0) > 0) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<size_t>(n));
+    }
+  }
 
  private:
   pid_t pid_ = -1;
@@ -154,7 +171,8 @@ TEST_F(TerminalProbe, KeyboardEnhancementIsTurnedOnAndOffAndEscNeedsNoDelay) {
   ASSERT_TRUE(launcher.read_until(keyboard_query, 5s).has_value());
   launcher.send("\x1b[?0u");
   ASSERT_TRUE(launcher.read_until("\x1b[>1u", 2s).has_value());
-  ASSERT_TRUE(launcher.read_until(frame_bottom, 2s).has_value());
+  // The first screen never waits for the answer, so it may come before the flags or after them.
+  ASSERT_TRUE(launcher.saw_or_reads(frame_bottom, 2s));
   const Clock::time_point sent = Clock::now();
   launcher.send("\x1b[27u");
   EXPECT_EQ(launcher.wait_exit(5s), 1);

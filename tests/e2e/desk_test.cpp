@@ -98,8 +98,10 @@ TEST_P(BatchInterruptTest, CtrlCReachesTheCommandAndTheRunnerAsks) {
   SKIP_WITHOUT_TMUX();
   PaneOptions options = sized(80, 24);
   // Job control, as an interactive shell starts a command: the runner in its own process group.
-  options.command = std::string("set -m; printf '@echo off\\r\\necho started\\r\\nsleep 30\\r\\n") +
-                    "echo went on\\r\\n' > job.bat; " + KOYOMI_BATCH_BINARY + " job";
+  // The command itself says it has started, so that Ctrl+C surely comes while it runs.
+  options.command =
+      std::string("set -m; printf '@echo off\\r\\nsh -c \"echo started; exec sleep 30\"\\r\\n") +
+      "echo went on\\r\\n' > job.bat; " + KOYOMI_BATCH_BINARY + " job";
   TmuxPane pane(options);
   ASSERT_TRUE(pane.wait_for_text("started"));
   pane.keys({"C-c"});

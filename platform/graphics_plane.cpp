@@ -41,7 +41,7 @@ constexpr uint8_t both(uint8_t ink, uint8_t paper) {
 }  // namespace
 
 GraphicsPlane::GraphicsPlane(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
   assert(width > 0 && height > 0);
 }
 
@@ -56,6 +56,7 @@ uint8_t GraphicsPlane::ink(int x, int y) const {
 void GraphicsPlane::set_pixel(int x, int y, uint8_t colour) {
   if (!contains(x, y)) return;
   pixels_[index(x, y)] = both(colour, colour);
+  untouched_ = false;
   ++generation_;
 }
 
@@ -84,6 +85,7 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
     }
     for (; at < end; ++at) *at = static_cast<uint8_t>((*at & keep) ^ flip);
   }
+  untouched_ = false;
   ++generation_;
 }
 
@@ -105,11 +107,16 @@ void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink,
       for (int i = 0; i < count; ++i) at[i] = value;
     }
   }
+  untouched_ = false;
   ++generation_;
 }
 
 void GraphicsPlane::clear(uint8_t colour) {
-  std::fill(pixels_.begin(), pixels_.end(), both(colour, colour));
+  const uint8_t value = both(colour, colour);
+  // A plane all zero already (never drawn on, or cleared to zero since) stays as it is: writing
+  // it would touch every page of it.
+  if (value != 0 || !untouched_) std::fill(pixels_.begin(), pixels_.end(), value);
+  untouched_ = value == 0;
   ++generation_;
 }
 

@@ -8,12 +8,37 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace platform {
 
 // The VGA graphics controller's functions, which the PC-98 side uses as plain replace.
 enum class RasterOp : uint8_t { Replace, And, Or, Xor };
+
+// Memory that starts as zero bytes, from calloc: a plane's worth comes as fresh pages that the C
+// library knows are zero, so a plane costs nothing until it is drawn on (most never are).
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* memory = std::calloc(n, sizeof(T))) return static_cast<T*>(memory);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* memory, size_t) { std::free(memory); }
+  // A new element keeps the zero it was allocated with; a copy is a copy.
+  template <typename U>
+  void construct(U*) {}
+  template <typename U, typename Value>
+  void construct(U* at, Value&& value) {
+    ::new (static_cast<void*>(at)) U(static_cast<Value&&>(value));
+  }
+  bool operator==(const ZeroedAllocator&) const { return true; }
+};
 
 class GraphicsPlane {
  public:
@@ -42,7 +67,8 @@ class GraphicsPlane {
   int width_;
   int height_;
   // One byte per pixel: ink in the high nibble, paper in the low one.
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
+  bool untouched_ = true;  // every pixel zero: as allocated, or cleared to zero since
   uint64_t generation_ = 1;
 };
 

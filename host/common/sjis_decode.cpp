@@ -4,8 +4,6 @@
 
 #include <iconv.h>
 
-#include <vector>
-
 #include "platform/sjis.h"
 
 namespace host {
@@ -51,7 +49,10 @@ char32_t convert(iconv_t converter, uint16_t code) {
 // every CP932 character lies in the Basic Multilingual Plane.
 constexpr int kLeads = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
 constexpr int kTrails = 0xFC - 0x40 + 1;
-constexpr char16_t kUnknown = 0xFFFF;  // not converted yet
+// Table entries: kUnknown until converted, so the table starts as zero bytes and its pages cost
+// nothing until a code in them is shown; kNoCharacter where the code has none.
+constexpr char16_t kUnknown = 0;
+constexpr char16_t kNoCharacter = 0xFFFF;
 
 int slot_of(uint16_t code) {
   const int lead = code >> 8;
@@ -68,7 +69,7 @@ char16_t lookup(uint16_t code) {
   static const iconv_t converter = iconv_open("UCS-4BE", "CP932");
   if (converter == reinterpret_cast<iconv_t>(-1)) return kNone;
   const char32_t c = convert(converter, code);
-  return c > 0xFFFF ? kNone : static_cast<char16_t>(c);
+  return c >= kNoCharacter ? kNone : static_cast<char16_t>(c);
 }
 
 }  // namespace
@@ -76,14 +77,17 @@ char16_t lookup(uint16_t code) {
 // Codes are converted on first use and kept: a screen holds a few hundred distinct characters,
 // so the converter runs that often, not once a cell per frame.
 std::optional<char32_t> sjis_to_unicode(uint16_t code) {
-  static std::vector<char16_t> table(kLeads * kTrails, kUnknown);
+  static char16_t table[kLeads * kTrails];
   if (!platform::sjis_is_lead(static_cast<uint8_t>(code >> 8)) ||
       !platform::sjis_is_trail(static_cast<uint8_t>(code & 0xFF))) {
     return std::nullopt;
   }
   char16_t& entry = table[slot_of(code)];
-  if (entry == kUnknown) entry = lookup(code);
-  if (entry == kNone) return std::nullopt;
+  if (entry == kUnknown) {
+    const char16_t c = lookup(code);
+    entry = c == kNone ? kNoCharacter : c;
+  }
+  if (entry == kNoCharacter) return std::nullopt;
   return entry;
 }
 

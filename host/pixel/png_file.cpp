@@ -1,6 +1,9 @@
 // libpng's simplified API: one call each way, errors as a message in the control structure.
+// The library is loaded when a picture is first written or read, not at every start: most runs
+// write none, and mapping it (with zlib) is a good part of a start's cost.
 #include "host/pixel/png_file.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <cerrno>
@@ -9,6 +12,51 @@
 #include <vector>
 
 namespace host::pixel {
+namespace {
+
+struct Png {
+  decltype(&png_image_write_to_stdio) write_to_stdio = nullptr;
+  decltype(&png_image_begin_read_from_file) begin_read_from_file = nullptr;
+  decltype(&png_image_finish_read) finish_read = nullptr;
+  decltype(&png_image_free) free = nullptr;
+};
+
+// The library's entry points, or the reason it cannot be loaded; loaded once, kept to the end.
+const Png* load_png(std::string& error) {
+  static Png png;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      failure = std::string("cannot load libpng: ") + dlerror();
+    } else {
+      const struct {
+        const char* name;
+        void** slot;
+      } entries[] = {
+          {"png_image_write_to_stdio", reinterpret_cast<void**>(&png.write_to_stdio)},
+          {"png_image_begin_read_from_file", reinterpret_cast<void**>(&png.begin_read_from_file)},
+          {"png_image_finish_read", reinterpret_cast<void**>(&png.finish_read)},
+          {"png_image_free", reinterpret_cast<void**>(&png.free)},
+      };
+      for (const auto& entry : entries) {
+        *entry.slot = dlsym(handle, entry.name);
+        if (*entry.slot == nullptr && failure.empty()) {
+          failure = std::string("cannot load libpng: ") + entry.name + " is missing";
+        }
+      }
+    }
+  }
+  if (!failure.empty()) {
+    error = failure;
+    return nullptr;
+  }
+  return &png;
+}
+
+}  // namespace
 
 std::optional<std::string> write_png(const Image& image, const std::string& path) {
   std::vector<uint8_t> rgb;
@@ -18,6 +66,9 @@ std::optional<std::string> write_png(const Image& image, const std::string& path
     rgb.push_back(static_cast<uint8_t>(pixel >> 8));
     rgb.push_back(static_cast<uint8_t>(pixel));
   }
+  std::string error;
+  const Png* library = load_png(error);
+  if (library == nullptr) return error;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
@@ -26,7 +77,7 @@ std::optional<std::string> write_png(const Image& image, const std::string& path
   png.flags = PNG_IMAGE_FLAG_FAST;  // a screen compresses well anyway; the time is worth more
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return std::string(std::strerror(errno));
-  const bool written = png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
+  const bool written = library->write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
   const int close_error = std::fclose(file) == 0 ? 0 : errno;
   if (!written) return std::string(png.message);
   if (close_error != 0) return std::string(std::strerror(close_error));
@@ -34,17 +85,23 @@ std::optional<std::string> write_png(const Image& image, const std::string& path
 }
 
 std::optional<Image> read_png(const std::string& path, std::string* why) {
+  std::string error;
+  const Png* library = load_png(error);
+  if (library == nullptr) {
+    if (why != nullptr) *why = error;
+    return std::nullopt;
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+  if (library->begin_read_from_file(&png, path.c_str()) == 0) {
     if (why != nullptr) *why = png.message;
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+  if (library->finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
     if (why != nullptr) *why = png.message;
-    png_image_free(&png);
+    library->free(&png);
     return std::nullopt;
   }
   Image image(static_cast<int>(png.width), static_cast<int>(png.height));

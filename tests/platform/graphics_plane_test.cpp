@@ -138,5 +138,31 @@ TEST(GraphicsPlaneTest, ColoursKeepFourBitsAndMutatorsMoveTheGeneration) {
   EXPECT_EQ(plane.ink(7, 7), 0);
 }
 
+// A clear to colour 0 skips the write while the plane is all zero: each way of drawing must end
+// that.
+TEST(GraphicsPlane, ClearToZeroAfterEachWayOfDrawing) {
+  const struct {
+    const char* name;
+    void (*draw)(GraphicsPlane&);
+  } cases[] = {
+      {"set_pixel", [](GraphicsPlane& p) { p.set_pixel(2, 2, 0x0C); }},
+      {"fill_box", [](GraphicsPlane& p) { p.fill_box(0, 0, 3, 3, 0x0C, RasterOp::Or, 0x0F); }},
+      {"paint_cell", [](GraphicsPlane& p) { p.paint_cell(0, 0, 8, 8, 0x07, 0x01); }},
+      {"clear", [](GraphicsPlane& p) { p.clear(0x05); }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    GraphicsPlane plane(16, 16);
+    plane.clear(0);
+    each.draw(plane);
+    EXPECT_NE(plane.ink(2, 2) | plane.paper(2, 2), 0);
+    plane.clear(0);
+    EXPECT_EQ(plane.ink(2, 2), 0);
+    EXPECT_EQ(plane.paper(2, 2), 0);
+    plane.clear(0x03);
+    EXPECT_EQ(plane.paper(2, 2), 0x03);
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +89,13 @@ std::vector<std::string> child_environment(const std::map<std::string, std::stri
   return result;
 }
 
+// In a child about to run a program under test: the ending signals as from an interactive shell,
+// whatever this test program inherited. A background job of a script starts with SIGINT and
+// SIGQUIT ignored, and the programs keep what they find ignored.
+void default_signals() {
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) std::signal(signal_number, SIG_DFL);
+}
+
 }  // namespace
 
 int start_koyomi(const std::vector<std::string>& args,
@@ -103,6 +111,7 @@ int start_koyomi(const std::vector<std::string>& args,
   envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    default_signals();
     if (chdir(cwd.c_str()) != 0) _exit(126);
     int fd = terminal;
     if (fd >= 0) {
@@ -141,6 +150,7 @@ RunResult run_binary(const std::string& binary, const std::vector<std::string>& 
   int err_fd = mkstemp(err_name);
   pid_t pid = fork();
   if (pid == 0) {
+    default_signals();
     if (chdir(cwd.c_str()) != 0) _exit(126);
     int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "host/common/read_failure.h"
+#include "host/common/program_run.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -74,12 +74,7 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
   input.set_view_source([&machine] { return machine.view(); });
 
   const int code = run_program(machine, program, kExitInputExhausted);
-  if (!input.exhausted() && machine.interrupt_handler_installed()) {
-    std::fputs("koyomi: the program ended with an interrupt handler installed\n", messages);
-  }
-  if (auto failure = read_failure_message(machine, code)) {
-    std::fprintf(messages, "koyomi: %s\n", failure->c_str());
-  }
+  report_run_end(machine, code, input.exhausted(), messages);
   if (!settings.screen_path.empty()) {
     input.write_screen(machine.view(), settings.screen_path);
   }

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "host/common/interactive_input.h"
-#include "host/common/read_failure.h"
+#include "host/common/program_run.h"
 #include "host/pixel/screen_file.h"
 #include "host/terminal/colour.h"
 #include "host/terminal/key_decoder.h"
@@ -128,12 +128,7 @@ int Session::run(const ProgramEntry& program) {
   write(queries());
   const int code = run_program(machine_, program, exit_input_gone);
   hand_back();
-  // A run cut short by a closed terminal may end before the program's tear-down.
-  if (!input_.gone() && machine_.interrupt_handler_installed()) {
-    std::fputs("koyomi: the program ended with an interrupt handler installed\n", stderr);
-  }
-  if (auto failure = read_failure_message(machine_, code))
-    std::fprintf(stderr, "koyomi: %s\n", failure->c_str());
+  report_run_end(machine_, code, input_.gone(), stderr);
   if (settings_.screen_path.empty()) return code;
   if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
     std::fprintf(stderr, "koyomi: cannot write the screen to %s: %s\n",

@@ -14,7 +14,6 @@
 
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
-#include "host/common/read_failure.h"
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/renderer.h"
 #include "host/pixel/screen_file.h"
@@ -321,12 +320,7 @@ int Session::run(const ProgramEntry& program) {
   if (machine_.family() == platform::Family::Pc98) sdl().ShowCursor(SDL_DISABLE);
   present();
   const int code = run_program(machine_, program, kExitInputGone);
-  if (!input_.closed() && machine_.interrupt_handler_installed()) {
-    std::fputs("koyomi: the program ended with an interrupt handler installed\n", stderr);
-  }
-  if (auto failure = read_failure_message(machine_, code)) {
-    std::fprintf(stderr, "koyomi: %s\n", failure->c_str());
-  }
+  report_run_end(machine_, code, input_.closed(), stderr);
   if (settings_.screen_path.empty()) return code;
   if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
     std::fprintf(stderr, "koyomi: cannot write the screen to %s: %s\n",

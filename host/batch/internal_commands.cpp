@@ -138,7 +138,7 @@ void Job::cd(std::string_view rest) {
     if (directory) {
       std::fprintf(options_.out, "%s\n", directory->c_str());
     } else {
-      say("Invalid drive specification");
+      say("No such drive");
     }
   } else if (place_.change_directory(path) != DosPlace::Change::Done) {
     say("Invalid directory");

@@ -103,7 +103,7 @@ void Job::execute(std::string_view command) {
   command = trim_blanks(command);
   if (command.empty()) return;
   if (is_drive_change(command)) {
-    if (!place_.change_drive(command[0])) say("Invalid drive specification");
+    if (!place_.change_drive(command[0])) say("No such drive");
     return;
   }
   if (const std::optional<Split> word = internal_command_word(command)) {

@@ -85,7 +85,7 @@ const BatchCase kCases[] = {
                {"d/DATA/.keep", ""}},
      .args = {"menu"},
      .out = "C:\\MENU\nC:\\DOC\nD:\\\nD:\\DATA\nC:\\\nC:\\\nC:\\\nC:\\\nstill running\n",
-     .err = "Invalid directory\nInvalid drive specification\n",
+     .err = "Invalid directory\nNo such drive\n",
      .exit_code = 0,
      .left = {{"c/DOC/where.txt", "@C@/DOC\n"}}},
     {.name = "EchoShowsThePromptOfTheCurrentDirectory",

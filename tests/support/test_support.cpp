@@ -89,6 +89,21 @@ std::vector<std::string> child_environment(const std::map<std::string, std::stri
   return result;
 }
 
+// The argument and environment vectors execve() takes, and the strings they point into.
+struct ChildCommand {
+  ChildCommand(const std::string& binary, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env)
+      : argv_text{binary}, env_text(child_environment(env)) {
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  std::vector<std::string> argv_text, env_text;
+  std::vector<char*> argv, envp;
+};
+
 // In a child about to run a program under test: the ending signals as from an interactive shell,
 // whatever this test program inherited. A background job of a script starts with SIGINT and
 // SIGQUIT ignored, and the programs keep what they find ignored.
@@ -101,14 +116,7 @@ void default_signals() {
 int start_koyomi(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env, const std::string& cwd,
                  int terminal) {
-  std::vector<std::string> argv_text{KOYOMI_BINARY};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<std::string> env_text = child_environment(env);
-  std::vector<char*> argv, envp;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  ChildCommand command(KOYOMI_BINARY, args, env);
   const pid_t pid = fork();
   if (pid == 0) {
     default_signals();
@@ -121,7 +129,7 @@ int start_koyomi(const std::vector<std::string>& args,
       fd = open("/dev/null", O_RDWR);
     }
     for (int standard = 0; standard < 3; ++standard) dup2(fd, standard);
-    execve(argv[0], argv.data(), envp.data());
+    execve(command.argv[0], command.argv.data(), command.envp.data());
     _exit(127);
   }
   return pid;
@@ -134,14 +142,7 @@ RunResult run_koyomi(const std::vector<std::string>& args,
 
 RunResult run_binary(const std::string& binary, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, const std::string& cwd) {
-  std::vector<std::string> argv_text{binary};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<std::string> env_text = child_environment(env);
-  std::vector<char*> argv, envp;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  ChildCommand command(binary, args, env);
 
   // Output goes to files so a large stderr cannot block the child.
   char out_name[] = "/tmp/koyomi-out-XXXXXX";
@@ -156,7 +157,7 @@ RunResult run_binary(const std::string& binary, const std::vector<std::string>& 
     dup2(null_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
-    execve(argv[0], argv.data(), envp.data());
+    execve(command.argv[0], command.argv.data(), command.envp.data());
     _exit(127);
   }
   int status = 0;

@@ -41,23 +41,66 @@ constexpr uint8_t both(uint8_t ink, uint8_t paper) {
 }  // namespace
 
 GraphicsPlane::GraphicsPlane(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
+    : width_(width),
+      height_(height),
+      tile_columns_((width + kTileWidth - 1) / kTileWidth),
+      pixels_(static_cast<size_t>(width) * height),
+      tiles_(static_cast<size_t>(tile_columns_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
   assert(width > 0 && height > 0);
 }
 
-uint8_t GraphicsPlane::paper(int x, int y) const {
-  return contains(x, y) ? pixels_[index(x, y)] & 0x0F : 0;
-}
-
-uint8_t GraphicsPlane::ink(int x, int y) const {
-  return contains(x, y) ? pixels_[index(x, y)] >> 4 : 0;
+// Gives a plain tile its pixels, so that they can be changed one by one.
+void GraphicsPlane::draw_tile(int tile_column, int tile_row) {
+  int16_t& tile = tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column];
+  if (tile == kDrawn) return;
+  const int x = tile_column * kTileWidth;
+  const int count = std::min(kTileWidth, width_ - x);
+  const int y_end = std::min((tile_row + 1) * kTileHeight, height_);
+  for (int y = tile_row * kTileHeight; y < y_end; ++y) {
+    std::memset(pixels_.data() + index(x, y), tile, static_cast<size_t>(count));
+  }
+  tile = kDrawn;
 }
 
 void GraphicsPlane::set_pixel(int x, int y, uint8_t colour) {
   if (!contains(x, y)) return;
+  draw_tile(x / kTileWidth, y / kTileHeight);
   pixels_[index(x, y)] = both(colour, colour);
-  untouched_ = false;
   ++generation_;
+}
+
+void GraphicsPlane::apply(int x1, int y1, int x2, int y2, uint8_t keep, uint8_t flip) {
+  const uint64_t keep8 = keep * every_byte, flip8 = flip * every_byte;
+  for (int tile_row = y1 / kTileHeight; tile_row <= y2 / kTileHeight; ++tile_row) {
+    const int top = tile_row * kTileHeight;
+    const int bottom = std::min(top + kTileHeight, height_) - 1;
+    const int from_y = std::max(y1, top), to_y = std::min(y2, bottom);
+    for (int tile_column = x1 / kTileWidth; tile_column <= x2 / kTileWidth; ++tile_column) {
+      const int left = tile_column * kTileWidth;
+      const int right = std::min(left + kTileWidth, width_) - 1;
+      int16_t& tile = tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column];
+      const bool whole = x1 <= left && x2 >= right && y1 <= top && y2 >= bottom;
+      if (whole && (tile != kDrawn || keep == 0)) {
+        const uint8_t was = tile == kDrawn ? 0 : static_cast<uint8_t>(tile);
+        tile = static_cast<uint8_t>((was & keep) ^ flip);
+        continue;
+      }
+      draw_tile(tile_column, tile_row);
+      const int from_x = std::max(x1, left);
+      const int count = std::min(x2, right) - from_x + 1;
+      for (int y = from_y; y <= to_y; ++y) {
+        uint8_t* at = pixels_.data() + index(from_x, y);
+        if (count == 8) {
+          uint64_t eight;
+          std::memcpy(&eight, at, 8);
+          eight = (eight & keep8) ^ flip8;
+          std::memcpy(at, &eight, 8);
+          continue;
+        }
+        for (int i = 0; i < count; ++i) at[i] = static_cast<uint8_t>((at[i] & keep) ^ flip);
+      }
+    }
+  }
 }
 
 void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, RasterOp op,
@@ -70,53 +113,29 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
   y2 = std::min(y2, height_ - 1);
   // Ink and paper alike: the operation on both nibbles of each byte at once.
   const BitOperation nibble = bit_operation(op, colour & 0x0F, plane_mask & 0x0F);
-  const uint8_t keep = both(nibble.keep, nibble.keep);
-  const uint8_t flip = both(nibble.flip, nibble.flip);
-  // Eight pixels a step: a highlight bar is thousands of them, redrawn on every key.
-  const uint64_t keep8 = keep * every_byte, flip8 = flip * every_byte;
-  for (int y = y1; y <= y2; ++y) {
-    uint8_t* at = pixels_.data() + index(x1, y);
-    uint8_t* const end = at + (x2 - x1 + 1);
-    for (; end - at >= 8; at += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, at, 8);
-      eight = (eight & keep8) ^ flip8;
-      std::memcpy(at, &eight, 8);
-    }
-    for (; at < end; ++at) *at = static_cast<uint8_t>((*at & keep) ^ flip);
+  if (x1 <= x2 && y1 <= y2) {
+    apply(x1, y1, x2, y2, both(nibble.keep, nibble.keep), both(nibble.flip, nibble.flip));
   }
-  untouched_ = false;
   ++generation_;
 }
 
 void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink, uint8_t paper) {
-  const int x_begin = std::max(x, 0);
-  const int x_end = std::min(x + width, width_);
-  const int y_end = std::min(y + height, height_);
-  if (x_begin < x_end) {
-    // A text cell is 8 pixels wide: a library fill per pixel row would cost more than the row.
-    const uint8_t value = both(ink, paper);
-    const uint64_t eight = value * every_byte;
-    const int count = x_end - x_begin;
-    uint8_t* at = pixels_.data() + index(x_begin, std::max(y, 0));
-    for (int row = std::max(y, 0); row < y_end; ++row, at += width_) {
-      if (count == 8) {
-        std::memcpy(at, &eight, 8);
-        continue;
-      }
-      for (int i = 0; i < count; ++i) at[i] = value;
-    }
+  // A text cell on its own tile, as the display driver paints every one.
+  if (width == kTileWidth && height == kTileHeight && x % kTileWidth == 0 && y % kTileHeight == 0 &&
+      contains(x, y) && x + width <= width_ && y + height <= height_) {
+    tiles_[tile_of(x, y)] = both(ink, paper);
+    ++generation_;
+    return;
   }
-  untouched_ = false;
+  const int x1 = std::max(x, 0), y1 = std::max(y, 0);
+  const int x2 = std::min(x + width, width_) - 1, y2 = std::min(y + height, height_) - 1;
+  if (x1 <= x2 && y1 <= y2) apply(x1, y1, x2, y2, 0, both(ink, paper));
   ++generation_;
 }
 
+// Every tile plain: what the pixel array holds no longer counts.
 void GraphicsPlane::clear(uint8_t colour) {
-  const uint8_t value = both(colour, colour);
-  // A plane all zero already (never drawn on, or cleared to zero since) stays as it is: writing
-  // it would touch every page of it.
-  if (value != 0 || !untouched_) std::fill(pixels_.begin(), pixels_.end(), value);
-  untouched_ = value == 0;
+  std::fill(tiles_.begin(), tiles_.end(), both(colour, colour));
   ++generation_;
 }
 

@@ -5,6 +5,11 @@
 // paints text cells onto the plane, sets them apart (glyph colour as ink, background as paper).
 // This keeps the plane exact to the pixel without a font: a renderer with a font picks ink or
 // paper per pixel, a text view reads them at a cell's centre.
+//
+// The plane is kept in tiles of a text cell's size, 8 x 16. A tile is plain, every pixel of it the
+// same ink and paper, held as that one value, or drawn, its pixels in the pixel array. Clearing the
+// plane, and painting a text cell on its own tile, set tile values only: a screen of text and a few
+// boxes touches little of the plane's memory, and repainting every cell of it costs a store each.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +53,9 @@ class GraphicsPlane {
   int height() const { return height_; }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  uint8_t paper(int x, int y) const;  // 0 outside the plane
-  uint8_t ink(int x, int y) const;
+  // 0 outside the plane. Inline: a picture reads every pixel.
+  uint8_t paper(int x, int y) const { return contains(x, y) ? value_at(x, y) & 0x0F : 0; }
+  uint8_t ink(int x, int y) const { return contains(x, y) ? value_at(x, y) >> 4 : 0; }
 
   void set_pixel(int x, int y, uint8_t colour);
   // Fills the rectangle between two corner pixels, both included, in any corner order, clipped to
@@ -61,14 +67,30 @@ class GraphicsPlane {
 
   uint64_t generation() const { return generation_; }
 
+  static constexpr int kTileWidth = 8;
+  static constexpr int kTileHeight = 16;
+
  private:
+  static constexpr int16_t kDrawn = -1;  // a tile whose pixels are in pixels_
+
+  // Pixel or tile values: ink in the high nibble, paper in the low one.
   size_t index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
+  size_t tile_of(int x, int y) const {
+    return static_cast<size_t>(y / kTileHeight) * tile_columns_ + x / kTileWidth;
+  }
+  uint8_t value_at(int x, int y) const {
+    const int16_t tile = tiles_[tile_of(x, y)];
+    return tile == kDrawn ? pixels_[index(x, y)] : static_cast<uint8_t>(tile);
+  }
+  void draw_tile(int tile_column, int tile_row);
+  // (value & keep) ^ flip on every pixel of a box already clipped to the plane.
+  void apply(int x1, int y1, int x2, int y2, uint8_t keep, uint8_t flip);
 
   int width_;
   int height_;
-  // One byte per pixel: ink in the high nibble, paper in the low one.
-  std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
-  bool untouched_ = true;  // every pixel zero: as allocated, or cleared to zero since
+  int tile_columns_;
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;  // one byte per pixel
+  std::vector<int16_t> tiles_;                             // row-major: plain value or kDrawn
   uint64_t generation_ = 1;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -138,8 +141,7 @@ TEST(GraphicsPlaneTest, ColoursKeepFourBitsAndMutatorsMoveTheGeneration) {
   EXPECT_EQ(plane.ink(7, 7), 0);
 }
 
-// A clear to colour 0 skips the write while the plane is all zero: each way of drawing must end
-// that.
+// Clearing sets the plane's tiles alone; each way of drawing must still be undone by it.
 TEST(GraphicsPlane, ClearToZeroAfterEachWayOfDrawing) {
   const struct {
     const char* name;
@@ -161,6 +163,101 @@ TEST(GraphicsPlane, ClearToZeroAfterEachWayOfDrawing) {
     EXPECT_EQ(plane.paper(2, 2), 0);
     plane.clear(0x03);
     EXPECT_EQ(plane.paper(2, 2), 0x03);
+  }
+}
+
+// The same operations on a plain array of pixels: what the tiled plane must be equal to.
+struct NaivePlane {
+  int width, height;
+  std::vector<uint8_t> ink, paper;
+  NaivePlane(int w, int h) : width(w), height(h), ink(w * h), paper(w * h) {}
+  void set(int x, int y, uint8_t new_ink, uint8_t new_paper) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    ink[y * width + x] = new_ink & 15;
+    paper[y * width + x] = new_paper & 15;
+  }
+  static uint8_t op(RasterOp op, uint8_t pixel, uint8_t colour, uint8_t mask) {
+    switch (op) {
+      case RasterOp::Replace:
+        return (pixel & ~mask) | (colour & mask);
+      case RasterOp::And:
+        return pixel & (colour | ~mask);
+      case RasterOp::Or:
+        return pixel | (colour & mask);
+      case RasterOp::Xor:
+        return pixel ^ (colour & mask);
+    }
+    return pixel;
+  }
+  void box(int x1, int y1, int x2, int y2, uint8_t colour, RasterOp raster, uint8_t mask) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+      for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const int i = y * width + x;
+        set(x, y, op(raster, ink[i], colour, mask & 15), op(raster, paper[i], colour, mask & 15));
+      }
+    }
+  }
+};
+
+// Random boxes, cells, pixels and clears, tile-aligned or not, on planes whose sides are and are
+// not whole tiles; every pixel compared after each step.
+TEST(GraphicsPlaneTest, TiledPlaneMatchesAPlainPixelArray) {
+  for (auto [width, height] : {std::pair{640, 480}, std::pair{37, 45}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    GraphicsPlane plane(width, height);
+    NaivePlane naive(width, height);
+    std::mt19937 random(width * 1000 + height);
+    auto coordinate = [&](int size) {
+      const int aligned = static_cast<int>(random() % 3) == 0;
+      const int value = static_cast<int>(random() % (size + 40)) - 20;
+      return aligned ? value / 8 * 8 : value;
+    };
+    const RasterOp ops[] = {RasterOp::Replace, RasterOp::And, RasterOp::Or, RasterOp::Xor};
+    for (int step = 0; step < 300; ++step) {
+      const uint8_t colour = random() % 16, other = random() % 16;
+      switch (random() % 8) {
+        case 0: {
+          const int x = coordinate(width), y = coordinate(height);
+          plane.set_pixel(x, y, colour);
+          naive.set(x, y, colour, colour);
+          break;
+        }
+        case 1:
+        case 2: {  // a text cell, mostly on its own tile
+          const int x = coordinate(width) / 8 * 8, y = coordinate(height) / 16 * 16;
+          const int w = random() % 4 ? 8 : static_cast<int>(random() % 20) + 1;
+          const int h = random() % 4 ? 16 : static_cast<int>(random() % 20) + 1;
+          plane.paint_cell(x, y, w, h, colour, other);
+          for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) naive.set(px, py, colour, other);
+          break;
+        }
+        case 3:
+          if (random() % 4 == 0) {
+            plane.clear(colour);
+            naive.box(0, 0, width - 1, height - 1, colour, RasterOp::Replace, 15);
+            break;
+          }
+          [[fallthrough]];
+        default: {
+          const int x1 = coordinate(width), y1 = coordinate(height);
+          const int x2 = coordinate(width), y2 = coordinate(height);
+          const RasterOp op = ops[random() % 4];
+          const uint8_t mask = random() % 2 ? 15 : random() % 16;
+          plane.fill_box(x1, y1, x2, y2, colour, op, mask);
+          naive.box(x1, y1, x2, y2, colour, op, mask);
+        }
+      }
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(plane.ink(x, y), naive.ink[y * width + x])
+              << "step " << step << " " << x << "," << y;
+          ASSERT_EQ(plane.paper(x, y), naive.paper[y * width + x])
+              << "step " << step << " " << x << "," << y;
+        }
+      }
+    }
   }
 }
 

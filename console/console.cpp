@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <cstdio>
-
 #include "machine/dos.h"
 #include "machine/machine_mode.h"
 #include "machine/screen_library.h"
@@ -24,6 +22,19 @@ constexpr ModePieces at_pieces = {
 
 const ModePieces& pieces() {
   return machine_mode == MachineMode::pc98 ? pc98_pieces : at_pieces;
+}
+
+// A number in decimal, as %d prints it: the cursor is moved a few hundred times per screen.
+void con_decimal(int value) {
+  char digits[12];
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) con_putc('-');
+  while (count > 0) con_putc(static_cast<uint8_t>(digits[--count]));
 }
 
 }  // namespace
@@ -49,9 +60,11 @@ void con_locate(int column, int row) {
     at_set_cursor(column - 1, row - 1);
     return;
   }
-  char sequence[32];  // CUP - ECMA-48 8.3.21; fits any two ints
-  std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
-  con_puts(sequence);
+  con_puts("\x1b[");  // CUP - ECMA-48 8.3.21
+  con_decimal(row);
+  con_putc(';');
+  con_decimal(column);
+  con_putc('H');
 }
 
 void con_attr(uint8_t attribute) {

@@ -41,23 +41,19 @@ void TextConsole::print(int width, uint16_t code) {
   column_ = std::clamp(column_, 0, text_.columns() - 1);
   row_ = std::clamp(row_, 0, text_.rows() - 1);
   if (column_ + width > text_.columns()) new_line();
-  const std::array<int, 2> neighbours = {column_ - 1, column_ + width};
-  std::array<TextCell, 2> before{};
-  for (int i = 0; i < 2; ++i) {
-    if (text_.contains(neighbours[i], row_)) before[i] = text_.at(neighbours[i], row_);
-  }
+  // Writing over half of a pair that reaches past what is written blanks the other half too.
+  const int last = column_ + width - 1;
+  const bool left_breaks = text_.at(column_, row_).part == CellPart::Right;
+  const bool right_breaks = text_.at(last, row_).part == CellPart::Left;
   const TextAttr attr = family_.cell_attr(rendition_);
   if (width == 1) {
     text_.put_single(column_, row_, static_cast<uint8_t>(code), attr);
   } else {
     text_.put_double(column_, row_, code, attr);
   }
-  for (int c = column_; c < column_ + width; ++c) cell_changed(c, row_);
-  for (int i = 0; i < 2; ++i) {
-    if (text_.contains(neighbours[i], row_) && !(text_.at(neighbours[i], row_) == before[i])) {
-      cell_changed(neighbours[i], row_);
-    }
-  }
+  for (int c = column_; c <= last; ++c) cell_changed(c, row_);
+  if (left_breaks) cell_changed(column_ - 1, row_);
+  if (right_breaks) cell_changed(last + 1, row_);
   advance(width);
 }
 

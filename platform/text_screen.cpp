@@ -15,15 +15,6 @@ TextScreen::TextScreen(int columns, int rows)
   assert(columns > 0 && rows > 0);
 }
 
-bool TextScreen::contains(int column, int row) const {
-  return column >= 0 && row >= 0 && column < columns_ && row < rows_;
-}
-
-const TextCell& TextScreen::at(int column, int row) const {
-  assert(contains(column, row));
-  return cells_[static_cast<size_t>(row) * columns_ + column];
-}
-
 TextCell& TextScreen::cell(int column, int row) {
   assert(contains(column, row));
   return cells_[static_cast<size_t>(row) * columns_ + column];

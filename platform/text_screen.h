@@ -6,6 +6,8 @@
 // Coordinates are 0-based (column, row). The generation counter of each row grows on every change
 // to that row, so a host can redraw only what changed.
 #pragma once
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,9 +45,15 @@ class TextScreen {
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
-  bool contains(int column, int row) const;
+  bool contains(int column, int row) const {
+    return column >= 0 && row >= 0 && column < columns_ && row < rows_;
+  }
 
-  const TextCell& at(int column, int row) const;
+  // Inline: every frame reads each cell several times.
+  const TextCell& at(int column, int row) const {
+    assert(contains(column, row));
+    return cells_[static_cast<size_t>(row) * columns_ + column];
+  }
   // Writes a single-byte character. Out-of-range positions are ignored.
   void put_single(int column, int row, uint8_t code, const TextAttr& attr);
   // Writes a two-column character at column and column + 1 (clipped at the right edge).

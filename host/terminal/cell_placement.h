@@ -32,6 +32,7 @@ class CellText {
   CellText(std::string_view text);  // at most 7 bytes are kept; no cell needs more
   CellText(const char* text) : CellText(std::string_view(text)) {}
   CellText(const std::string& text) : CellText(std::string_view(text)) {}
+  explicit CellText(char c) : bytes_{c}, size_(1) {}
   std::string_view view() const { return {bytes_, size_}; }
   bool empty() const { return size_ == 0; }
   bool operator==(const CellText&) const = default;

@@ -73,6 +73,7 @@ bool Renderer::set_drawing(Drawing drawing) {
 
 std::string Renderer::frame(const platform::DisplayView& view, const Layout& layout) {
   std::string out;
+  out.reserve(frame_bytes_);
   bool all_rows = !valid_ || layout.shown_rows != rows_ || view.columns != columns_;
   if (all_rows) start_over(layout.shown_rows, view.columns, out);
   all_rows = all_rows || layout.first_row != last_first_row_ ||
@@ -84,6 +85,7 @@ std::string Renderer::frame(const platform::DisplayView& view, const Layout& lay
   last_cells_ = view.cells;
   last_palette_ = view.palette;
   last_first_row_ = layout.first_row;
+  frame_bytes_ = std::max(frame_bytes_, out.size());
   return out;
 }
 
@@ -130,6 +132,10 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
 
 void Renderer::update_wanted(const platform::DisplayView& view, const Layout& layout,
                              bool all_rows) {
+  if (view.palette.rgb != rendition_palette_.rgb) {
+    rendition_palette_ = view.palette;
+    rendition_by_style_.fill(-1);
+  }
   for (int row = 0; row < rows_; ++row) {
     const int view_row = layout.first_row + row;
     row_changed_[row] = all_rows || !same_row(last_cells_, view, view_row);
@@ -138,8 +144,7 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
     const std::vector<PlacedCell>& placed = placed_;
     for (int column = 0; column < columns_; ++column) {
       const PlacedCell& cell = placed[column];
-      wanted_[row * columns_ + column] = {cell.text,
-                                          rendition_of(view.at(column, view_row), view.palette),
+      wanted_[row * columns_ + column] = {cell.text, rendition_of(view.at(column, view_row)),
                                           cell.span, cell.uncertain, cell.pair};
     }
   }
@@ -147,26 +152,27 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
 
 // Cells that differ, with both columns of a wide character or a two-column piece whenever either
 // is touched: writing over half of a wide character blanks the other half on the terminal.
-std::vector<bool> Renderer::dirty_cells(int row) const {
+const std::vector<char>& Renderer::dirty_cells(int row) {
   const Shown* shown = &shown_[row * columns_];
   const Shown* wanted = &wanted_[row * columns_];
-  std::vector<bool> dirty(columns_);
-  for (int c = 0; c < columns_; ++c) dirty[c] = !wanted[c].same_as(shown[c]);
-  for (bool grew = true; grew;) {
+  dirty_.resize(columns_);
+  int count = 0;
+  for (int c = 0; c < columns_; ++c) count += dirty_[c] = !wanted[c].same_as(shown[c]);
+  for (bool grew = count != 0 && count != columns_; grew;) {
     grew = false;
     for (int c = 0; c + 1 < columns_; ++c) {
       const bool wide = shown[c].span == 2 || wanted[c].span == 2 || wanted[c].pair;
-      if (wide && dirty[c] != dirty[c + 1]) {
-        dirty[c] = dirty[c + 1] = true;
+      if (wide && dirty_[c] != dirty_[c + 1]) {
+        dirty_[c] = dirty_[c + 1] = true;
         grew = true;
       }
     }
   }
-  return dirty;
+  return dirty_;
 }
 
 void Renderer::write_row(int row, std::string& out) {
-  const std::vector<bool> dirty = dirty_cells(row);
+  const std::vector<char>& dirty = dirty_cells(row);
   for (int column = 0; column < columns_; ++column) {
     const Shown& cell = wanted_[row * columns_ + column];
     if (!dirty[column] || cell.span == 0) continue;
@@ -186,15 +192,12 @@ void Renderer::write_row(int row, std::string& out) {
 }
 
 // A cell's rendition depends on its colours, its underline and the palette alone, so each
-// combination is built once per palette.
-uint16_t Renderer::rendition_of(const platform::DisplayCell& cell,
-                                const platform::Palette& palette) {
-  if (palette.rgb != rendition_palette_.rgb) {
-    rendition_palette_ = palette;
-    rendition_by_style_.fill(-1);
-  }
+// combination is built once per palette (update_wanted forgets them when the palette changes).
+uint16_t Renderer::rendition_of(const platform::DisplayCell& cell) {
   int16_t& index = rendition_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
-  if (index < 0) index = static_cast<int16_t>(rendition_index(rendition(cell, palette, colour_)));
+  if (index < 0) {
+    index = static_cast<int16_t>(rendition_index(rendition(cell, rendition_palette_, colour_)));
+  }
   return static_cast<uint16_t>(index);
 }
 

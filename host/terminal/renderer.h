@@ -60,13 +60,13 @@ class Renderer {
   void start_over(int rows, int columns, std::string& out);
   void update_wanted(const platform::DisplayView& view, const Layout& layout, bool all_rows);
   void write_row(int row, std::string& out);
-  std::vector<bool> dirty_cells(int row) const;
+  const std::vector<char>& dirty_cells(int row);
   void move_to(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
   void put_blank(int row, int column, uint16_t rendition, std::string& out);
   void use_rendition(uint16_t rendition, std::string& out);
   uint16_t rendition_index(const std::string& rendition);
-  uint16_t rendition_of(const platform::DisplayCell& cell, const platform::Palette& palette);
+  uint16_t rendition_of(const platform::DisplayCell& cell);
 
   ColourMode colour_;
   CellPlacer placer_;
@@ -79,6 +79,8 @@ class Renderer {
   std::vector<Shown> shown_;   // what the terminal shows, rows_ x columns_
   std::vector<Shown> wanted_;  // what it is to show
   std::vector<bool> row_changed_;
+  std::vector<char> dirty_;    // dirty_cells()' answer, reused
+  size_t frame_bytes_ = 4096;  // the largest frame yet: what the next one reserves
   // The emulated cells and palette of the last frame, to skip rows that did not change.
   std::vector<platform::DisplayCell> last_cells_;
   platform::Palette last_palette_;

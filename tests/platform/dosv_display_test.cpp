@@ -145,6 +145,14 @@ TEST_F(DosvDisplayTest, OverwritingHalfAPairRepaintsOnlyTheBrokenHalf) {
   expect_cell_pixels(0, 0, 6, 0);
   expect_cell_pixels(1, 0, 2, 0);
   expect_cell_pixels(2, 0, 7 ^ 3, 3);  // untouched neighbour keeps the box
+  // The other way round: the left half overwritten, the right one broken.
+  write("\x1b[2;5H\x1b[0;33m\x86\xa3");
+  video.graphics.fill_box(0, 16, 639, 31, 3, RasterOp::Xor, 0x0F);
+  write("\x1b[2;5H\x1b[0;32mz");
+  EXPECT_EQ(cell(5, 1), (TextCell{' ', CellPart::Single, colours(6, 0)}));
+  expect_cell_pixels(4, 1, 2, 0);
+  expect_cell_pixels(5, 1, 6, 0);
+  expect_cell_pixels(3, 1, 7 ^ 3, 3);
 }
 
 TEST_F(DosvDisplayTest, WrapAndScrollRepaintInGraphicsMode) {

@@ -39,6 +39,17 @@ EscapeToken simple(EscapeToken::Kind kind, uint16_t code) {
   return token;
 }
 
+// A character or a control code, set in place: every byte written to the console is one, and
+// a whole token (its parameters) built and copied for each cost more than printing it.
+void emit_simple(EscapeTokens& out, EscapeToken::Kind kind, uint16_t code) {
+  EscapeToken& token = out.items[out.count++];
+  token.kind = kind;
+  token.code = code;
+  token.marker = 0;
+  token.final_byte = 0;
+  token.param_count = 0;
+}
+
 void emit(EscapeTokens& out, const EscapeToken& token) {
   out.items[out.count++] = token;
 }
@@ -50,10 +61,10 @@ int EscapeToken::param(int index, int fallback) const {
   return params[index];
 }
 
-EscapeTokens EscapeParser::feed(uint8_t byte) {
-  EscapeTokens out;
-  take(byte, out);
-  return out;
+const EscapeTokens& EscapeParser::feed(uint8_t byte) {
+  tokens_.count = 0;
+  take(byte, tokens_);
+  return tokens_;
 }
 
 void EscapeParser::take(uint8_t byte, EscapeTokens& out) {
@@ -64,10 +75,10 @@ void EscapeParser::take(uint8_t byte, EscapeTokens& out) {
     case State::Lead:
       state_ = State::Ground;
       if (sjis_is_trail(byte)) {
-        emit(out, simple(EscapeToken::Kind::PrintDouble, static_cast<uint16_t>(lead_ << 8 | byte)));
+        emit_simple(out, EscapeToken::Kind::PrintDouble, static_cast<uint16_t>(lead_ << 8 | byte));
         return;
       }
-      emit(out, simple(EscapeToken::Kind::Print, lead_));
+      emit_simple(out, EscapeToken::Kind::Print, lead_);
       take_ground(byte, out);
       return;
     case State::Escape:
@@ -88,12 +99,12 @@ void EscapeParser::take_ground(uint8_t byte, EscapeTokens& out) {
   if (byte == kEsc) {
     state_ = State::Escape;
   } else if (is_control(byte)) {
-    emit(out, simple(EscapeToken::Kind::Control, byte));
+    emit_simple(out, EscapeToken::Kind::Control, byte);
   } else if (sjis_is_lead(byte)) {
     state_ = State::Lead;
     lead_ = byte;
   } else {
-    emit(out, simple(EscapeToken::Kind::Print, byte));
+    emit_simple(out, EscapeToken::Kind::Print, byte);
   }
 }
 

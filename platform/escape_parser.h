@@ -35,7 +35,9 @@ struct EscapeTokens {
 
 class EscapeParser {
  public:
-  EscapeTokens feed(uint8_t byte);
+  // The tokens the byte completed, valid until the next call. A character's or a control's
+  // token carries no parameters (its param_count is 0).
+  const EscapeTokens& feed(uint8_t byte);
   // A Shift_JIS lead byte waits for its trail byte.
   bool lead_pending() const { return state_ == State::Lead; }
   // Forgets a waiting lead byte: it will pair with nothing and show nothing.
@@ -56,6 +58,7 @@ class EscapeParser {
   uint8_t lead_ = 0;
   int length_ = 0;  // bytes of the sequence after ESC [
   EscapeToken csi_;
+  EscapeTokens tokens_;
 };
 
 // A console driver's table entry: the handler of a control code (marker 0, key the code) or of

@@ -63,10 +63,13 @@ void Renderer::invalidate() {
 
 bool Renderer::set_drawing(Drawing drawing) {
   const Drawing now = placer_.drawing();
-  if (drawing.ambiguous == now.ambiguous && drawing.lines_drawn_narrow == now.lines_drawn_narrow &&
-      drawing.measured == now.measured)
-    return false;
+  const bool same_picture =
+      drawing.ambiguous == now.ambiguous && drawing.lines_drawn_narrow == now.lines_drawn_narrow;
+  if (same_picture && drawing.measured == now.measured) return false;
   placer_.set_drawing(drawing);
+  // Measured, the same characters are written without the cursor moves after each ambiguous one:
+  // what the terminal shows stays right, and only what changes later is written the new way.
+  if (same_picture) return false;
   valid_ = false;
   return true;
 }

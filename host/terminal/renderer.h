@@ -31,8 +31,8 @@ class Renderer {
   Renderer(ColourMode colour, AmbiguousWidth ambiguous);
 
   void invalidate();
-  // How ambiguous-width characters are drawn from now on; true when that changed, which makes
-  // the next frame a full one.
+  // How ambiguous-width characters are drawn from now on; true when the picture changes with it,
+  // which makes the next frame a full one (not when the width was only confirmed by measuring).
   bool set_drawing(Drawing drawing);
   // The bytes that make the terminal show `view` as `layout` places it (the layout fits).
   std::string frame(const platform::DisplayView& view, const Layout& layout);

@@ -60,6 +60,18 @@ TEST_F(RendererTest, AnUnchangedScreenWritesNothing) {
   EXPECT_EQ(renderer_.frame(view_, whole(view_)), "");
 }
 
+// A probe that confirms the width already assumed changes nothing on the screen: no redraw, and
+// what changes afterwards is written in runs, still right.
+TEST_F(RendererTest, AMeasuredWidthAsAssumedRedrawsNothing) {
+  draw();
+  EXPECT_FALSE(renderer_.set_drawing({AmbiguousWidth::Narrow, false, true}));
+  EXPECT_EQ(renderer_.frame(view_, whole(view_)), "");
+  put_double(view_, 60, 19, 0x8252);
+  terminal_.write(renderer_.frame(view_, whole(view_)));
+  EXPECT_EQ(terminal_.text(19), narrow_row(view_, 19));
+  EXPECT_TRUE(renderer_.set_drawing({AmbiguousWidth::Wide, false, true}));
+}
+
 TEST_F(RendererTest, AClockSecondWritesOnlyItsCellsInFewBytes) {
   draw();
   put_double(view_, 60, 19, 0x8252);

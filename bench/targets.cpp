@@ -17,7 +17,7 @@ struct Target {
 
 constexpr std::array<Target, 6> targets = {{
     {"ESC to exit under 30 ms", esc_exit, 30, nullptr, true},
-    {"first screen within 2.5x the reference's", first_screen, 2.5, "reference", false},
+    {"first screen within 1.5x the reference's", first_screen, 1.5, "reference", false},
     {"first screen ahead of dialog's", first_screen, 1, "dialog", true},
     {"idle CPU under 0.5 ms per second", idle_cpu, 0.5, nullptr, true},
     {"idle output under 60 bytes per second", idle_bytes, 60, nullptr, true},

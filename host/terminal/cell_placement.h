@@ -44,7 +44,7 @@ class CellText {
 
 struct PlacedCell {
   CellText text;           // empty for a column covered by the wide character to its left
-  int span = 1;            // columns covered: 1 or 2; 0 for a covered column
+  int8_t span = 1;         // columns covered: 1 or 2; 0 for a covered column
   bool uncertain = false;  // the terminal may advance by other than `span` after it
   bool pair = false;       // the left column of a piece written as two narrow characters
   bool operator==(const PlacedCell&) const = default;

@@ -81,9 +81,15 @@ std::string Renderer::frame(const platform::DisplayView& view, const Layout& lay
   if (all_rows) start_over(layout.shown_rows, view.columns, out);
   all_rows = all_rows || layout.first_row != last_first_row_ ||
              view.palette.rgb != last_palette_.rgb || last_cells_.size() != view.cells.size();
-  update_wanted(view, layout, all_rows);
+  if (view.palette.rgb != rendition_palette_.rgb) {
+    rendition_palette_ = view.palette;
+    rendition_by_style_.fill(-1);
+  }
   for (int row = 0; row < rows_; ++row) {
-    if (row_changed_[row]) write_row(row, out);
+    const int view_row = layout.first_row + row;
+    if (!all_rows && same_row(last_cells_, view, view_row)) continue;
+    place_wanted(view, view_row);
+    write_row(row, out);
   }
   last_cells_ = view.cells;
   last_palette_ = view.palette;
@@ -125,31 +131,19 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
   rendition_by_style_.fill(-1);
   const Shown blank{" ", 0, 1, false};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
-  wanted_ = shown_;
-  row_changed_.assign(rows, true);
+  wanted_.assign(columns, blank);
   cursor_ = {0, 0};
   rendition_ = 0;
   valid_ = true;
   notice_.clear();
 }
 
-void Renderer::update_wanted(const platform::DisplayView& view, const Layout& layout,
-                             bool all_rows) {
-  if (view.palette.rgb != rendition_palette_.rgb) {
-    rendition_palette_ = view.palette;
-    rendition_by_style_.fill(-1);
-  }
-  for (int row = 0; row < rows_; ++row) {
-    const int view_row = layout.first_row + row;
-    row_changed_[row] = all_rows || !same_row(last_cells_, view, view_row);
-    if (!row_changed_[row]) continue;
-    placer_.place_row(view, view_row, placed_);
-    const std::vector<PlacedCell>& placed = placed_;
-    for (int column = 0; column < columns_; ++column) {
-      const PlacedCell& cell = placed[column];
-      wanted_[row * columns_ + column] = {cell.text, rendition_of(view.at(column, view_row)),
-                                          cell.span, cell.uncertain, cell.pair};
-    }
+void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
+  placer_.place_row(view, view_row, placed_);
+  for (int column = 0; column < columns_; ++column) {
+    const PlacedCell& cell = placed_[column];
+    wanted_[column] = {cell.text, rendition_of(view.at(column, view_row)), cell.span,
+                       cell.uncertain, cell.pair};
   }
 }
 
@@ -157,7 +151,7 @@ void Renderer::update_wanted(const platform::DisplayView& view, const Layout& la
 // is touched: writing over half of a wide character blanks the other half on the terminal.
 const std::vector<char>& Renderer::dirty_cells(int row) {
   const Shown* shown = &shown_[row * columns_];
-  const Shown* wanted = &wanted_[row * columns_];
+  const Shown* wanted = wanted_.data();
   dirty_.resize(columns_);
   int count = 0;
   for (int c = 0; c < columns_; ++c) count += dirty_[c] = !wanted[c].same_as(shown[c]);
@@ -177,7 +171,7 @@ const std::vector<char>& Renderer::dirty_cells(int row) {
 void Renderer::write_row(int row, std::string& out) {
   const std::vector<char>& dirty = dirty_cells(row);
   for (int column = 0; column < columns_; ++column) {
-    const Shown& cell = wanted_[row * columns_ + column];
+    const Shown& cell = wanted_[column];
     if (!dirty[column] || cell.span == 0) continue;
     if (cell.pair && cell.uncertain && column + 1 < columns_) {
       // Right column first: drawn wide, the left character then covers it instead of being
@@ -236,12 +230,12 @@ void Renderer::put_blank(int row, int column, uint16_t rendition, std::string& o
 
 void Renderer::put(int row, int column, std::string& out) {
   const size_t at = static_cast<size_t>(row) * columns_ + column;
-  const Shown& cell = wanted_[at];
+  const Shown& cell = wanted_[column];
   move_to(row, column, out);
   use_rendition(cell.rendition, out);
   out += cell.text.view();
   shown_[at] = cell;
-  if (cell.span == 2) shown_[at + 1] = wanted_[at + 1];
+  if (cell.span == 2) shown_[at + 1] = wanted_[column + 1];
   // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
   const int next = column + cell.span;
   if (next >= columns_ || (cell.uncertain && next + 1 >= columns_)) {

@@ -47,7 +47,7 @@ class Renderer {
   struct Shown {
     CellText text;
     uint16_t rendition = 0;  // index into renditions_
-    int span = 1;
+    int8_t span = 1;
     bool uncertain = false;
     bool pair = false;
     bool same_as(const Shown& other) const;
@@ -58,7 +58,7 @@ class Renderer {
   };
 
   void start_over(int rows, int columns, std::string& out);
-  void update_wanted(const platform::DisplayView& view, const Layout& layout, bool all_rows);
+  void place_wanted(const platform::DisplayView& view, int view_row);
   void write_row(int row, std::string& out);
   const std::vector<char>& dirty_cells(int row);
   void move_to(int row, int column, std::string& out);
@@ -77,8 +77,7 @@ class Renderer {
   int rows_ = 0;
   int columns_ = 0;
   std::vector<Shown> shown_;   // what the terminal shows, rows_ x columns_
-  std::vector<Shown> wanted_;  // what it is to show
-  std::vector<bool> row_changed_;
+  std::vector<Shown> wanted_;  // what the row being written is to show
   std::vector<char> dirty_;    // dirty_cells()' answer, reused
   size_t frame_bytes_ = 4096;  // the largest frame yet: what the next one reserves
   // The emulated cells and palette of the last frame, to skip rows that did not change.

@@ -1,12 +1,9 @@
 #include "platform/at_video.h"
 
 namespace platform {
-namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-
-}  // namespace
+// A text cell is one tile of the plane.
+static_assert(GraphicsPlane::kTileWidth == 8 && GraphicsPlane::kTileHeight == 16);
 
 AtVideo::AtVideo(int rows) : text(80, rows), bios_rows_minus_one(static_cast<uint8_t>(rows - 1)) {}
 
@@ -21,14 +18,16 @@ void AtVideo::set_mode(uint8_t new_mode) {
 void AtVideo::paint_cell(int column, int row) {
   if (!graphics_mode() || !text.contains(column, row)) return;
   const TextAttr& attr = text.at(column, row).attr;
-  graphics.paint_cell(column * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight, attr.colour,
-                      attr.background);
+  graphics.paint_tile(column, row, attr.colour, attr.background);
 }
 
 void AtVideo::repaint_text() {
   if (!graphics_mode()) return;
   for (int row = 0; row < text.rows(); ++row) {
-    for (int column = 0; column < text.columns(); ++column) paint_cell(column, row);
+    for (int column = 0; column < text.columns(); ++column) {
+      const TextAttr& attr = text.at(column, row).attr;
+      graphics.paint_tile(column, row, attr.colour, attr.background);
+    }
   }
 }
 

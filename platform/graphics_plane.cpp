@@ -120,13 +120,6 @@ void GraphicsPlane::fill_box(int x1, int y1, int x2, int y2, uint8_t colour, Ras
 }
 
 void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink, uint8_t paper) {
-  // A text cell on its own tile, as the display driver paints every one.
-  if (width == kTileWidth && height == kTileHeight && x % kTileWidth == 0 && y % kTileHeight == 0 &&
-      contains(x, y) && x + width <= width_ && y + height <= height_) {
-    tiles_[tile_of(x, y)] = both(ink, paper);
-    ++generation_;
-    return;
-  }
   const int x1 = std::max(x, 0), y1 = std::max(y, 0);
   const int x2 = std::min(x + width, width_) - 1, y2 = std::min(y + height, height_) - 1;
   if (x1 <= x2 && y1 <= y2) apply(x1, y1, x2, y2, 0, both(ink, paper));

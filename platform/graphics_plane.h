@@ -63,6 +63,17 @@ class GraphicsPlane {
   void fill_box(int x1, int y1, int x2, int y2, uint8_t colour, RasterOp op, uint8_t plane_mask);
   // Paints a text cell's rectangle: ink and paper set apart.
   void paint_cell(int x, int y, int width, int height, uint8_t ink, uint8_t paper);
+  // The same for a cell that is one whole tile, as the AT's text cells are; a store.
+  void paint_tile(int tile_column, int tile_row, uint8_t ink, uint8_t paper) {
+    if (tile_column < 0 || tile_row < 0 || tile_column >= tile_columns_ ||
+        (tile_column + 1) * kTileWidth > width_ || (tile_row + 1) * kTileHeight > height_) {
+      return paint_cell(tile_column * kTileWidth, tile_row * kTileHeight, kTileWidth, kTileHeight,
+                        ink, paper);
+    }
+    tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column] =
+        static_cast<uint8_t>((ink & 0x0F) << 4 | (paper & 0x0F));
+    ++generation_;
+  }
   void clear(uint8_t colour);
 
   uint64_t generation() const { return generation_; }

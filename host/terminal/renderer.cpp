@@ -10,23 +10,35 @@ constexpr const char* clear_screen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home
 constexpr const char* home_and_clear = "\x1b[H\x1b[2J";
 constexpr const char* erase_below = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 
-void append_number(int value, std::string& out) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) out += digits[--count];
-}
+// A control sequence "ESC [ n ; ... final" built in place and appended at once: a frame moves
+// the cursor hundreds of times.
+class Sequence {
+ public:
+  Sequence() { text_[0] = '\x1b', text_[1] = '['; }
+  Sequence& number(int value) {
+    char digits[12];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    while (count > 0) text_[size_++] = digits[--count];
+    return *this;
+  }
+  Sequence& with(char c) {
+    text_[size_++] = c;
+    return *this;
+  }
+  void append_to(std::string& out) const { out.append(text_, size_); }
+
+ private:
+  char text_[32];
+  size_t size_ = 2;
+};
 
 // CUP - ECMA-48 8.3.21
 void append_cursor_position(int row, int column, std::string& out) {
-  out += "\x1b[";
-  append_number(row + 1, out);
-  out += ';';
-  append_number(column + 1, out);
-  out += 'H';
+  Sequence().number(row + 1).with(';').number(column + 1).with('H').append_to(out);
 }
 
 std::string cursor_position(int row, int column) {
@@ -37,9 +49,7 @@ std::string cursor_position(int row, int column) {
 
 // CHA - ECMA-48 8.3.9
 void append_cursor_column(int column, std::string& out) {
-  out += "\x1b[";
-  append_number(column + 1, out);
-  out += 'G';
+  Sequence().number(column + 1).with('G').append_to(out);
 }
 
 bool same_row(const std::vector<platform::DisplayCell>& a, const platform::DisplayView& view,

@@ -76,10 +76,10 @@ class Renderer {
   std::string notice_;
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<Shown> shown_;   // what the terminal shows, rows_ x columns_
-  std::vector<Shown> wanted_;  // what the row being written is to show
-  std::vector<char> dirty_;    // dirty_cells()' answer, reused
-  size_t frame_bytes_ = 4096;  // the largest frame yet: what the next one reserves
+  std::vector<Shown> shown_;    // what the terminal shows, rows_ x columns_
+  std::vector<Shown> wanted_;   // what the row being written is to show
+  std::vector<char> dirty_;     // dirty_cells()' answer, reused
+  size_t frame_bytes_ = 16384;  // the largest frame yet (a full 80 x 25: 9 to 14 KB)
   // The emulated cells and palette of the last frame, to skip rows that did not change.
   std::vector<platform::DisplayCell> last_cells_;
   platform::Palette last_palette_;

@@ -40,6 +40,8 @@ class EscapeParser {
   const EscapeTokens& feed(uint8_t byte);
   // A Shift_JIS lead byte waits for its trail byte.
   bool lead_pending() const { return state_ == State::Lead; }
+  // Nothing waits: the next byte starts afresh.
+  bool in_ground() const { return state_ == State::Ground; }
   // Forgets a waiting lead byte: it will pair with nothing and show nothing.
   void drop_lead() {
     if (state_ == State::Lead) state_ = State::Ground;

@@ -16,12 +16,18 @@ constexpr ConsoleRoute kControls[] = {{0, '\r', &TextConsole::carriage_return},
 }  // namespace
 
 TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleFamily& family)
-    : text_(text), column_(column), row_(row), family_(family) {}
+    : text_(text),
+      column_(column),
+      row_(row),
+      family_(family),
+      attr_(family.cell_attr(rendition_)) {}
 
 // A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
 // from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
 // join an unrelated byte into a wrong character nor shift what follows.
 void TextConsole::write(uint8_t byte) {
+  // Most of what a program writes is plain ASCII between sequences: printed as it comes.
+  if (byte >= 0x20 && byte < 0x7F && parser_.in_ground()) return print(1, byte);
   if (parser_.lead_pending() && (column_ != lead_column_ || row_ != lead_row_)) {
     parser_.drop_lead();
   }
@@ -45,11 +51,10 @@ void TextConsole::print(int width, uint16_t code) {
   const int last = column_ + width - 1;
   const bool left_breaks = text_.at(column_, row_).part == CellPart::Right;
   const bool right_breaks = text_.at(last, row_).part == CellPart::Left;
-  const TextAttr attr = family_.cell_attr(rendition_);
   if (width == 1) {
-    text_.put_single(column_, row_, static_cast<uint8_t>(code), attr);
+    text_.put_single(column_, row_, static_cast<uint8_t>(code), attr_);
   } else {
-    text_.put_double(column_, row_, code, attr);
+    text_.put_double(column_, row_, code, attr_);
   }
   for (int c = column_; c <= last; ++c) cell_changed(c, row_);
   if (left_breaks) cell_changed(column_ - 1, row_);
@@ -162,6 +167,7 @@ void TextConsole::apply_rendition(int code) {
         break;
     }
   }
+  attr_ = family_.cell_attr(rendition_);
 }
 
 }  // namespace platform

@@ -104,6 +104,7 @@ class TextConsole : public ConsoleDriver {
   int lead_column_ = 0;  // the cursor when the pending lead byte came
   int lead_row_ = 0;
   Rendition rendition_;
+  TextAttr attr_;  // what rendition_ gives a written cell
 };
 
 }  // namespace platform

@@ -44,22 +44,18 @@ GraphicsPlane::GraphicsPlane(int width, int height)
     : width_(width),
       height_(height),
       tile_columns_((width + kTileWidth - 1) / kTileWidth),
-      pixels_(static_cast<size_t>(width) * height),
       tiles_(static_cast<size_t>(tile_columns_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
+  pixels_.resize(tiles_.size() * kTilePixels);
   assert(width > 0 && height > 0);
 }
 
-// Gives a plain tile its pixels, so that they can be changed one by one.
+// Gives a plain tile its pixels, so that they can be changed one by one. Those of a tile cut
+// off at the plane's edge are set too, and never read.
 void GraphicsPlane::draw_tile(int tile_column, int tile_row) {
-  int16_t& tile = tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column];
-  if (tile == kDrawn) return;
-  const int x = tile_column * kTileWidth;
-  const int count = std::min(kTileWidth, width_ - x);
-  const int y_end = std::min((tile_row + 1) * kTileHeight, height_);
-  for (int y = tile_row * kTileHeight; y < y_end; ++y) {
-    std::memset(pixels_.data() + index(x, y), tile, static_cast<size_t>(count));
-  }
-  tile = kDrawn;
+  const size_t tile = static_cast<size_t>(tile_row) * tile_columns_ + tile_column;
+  if (tiles_[tile] == kDrawn) return;
+  std::memset(pixels_.data() + tile * kTilePixels, tiles_[tile], kTilePixels);
+  tiles_[tile] = kDrawn;
 }
 
 void GraphicsPlane::set_pixel(int x, int y, uint8_t colour) {

@@ -83,9 +83,15 @@ class GraphicsPlane {
 
  private:
   static constexpr int16_t kDrawn = -1;  // a tile whose pixels are in pixels_
+  static constexpr size_t kTilePixels = kTileWidth * kTileHeight;
 
   // Pixel or tile values: ink in the high nibble, paper in the low one.
-  size_t index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
+  // Pixels are stored tile by tile, each tile's rows one after the other: a drawn tile is 128
+  // bytes together, not 16 rows a plane's width apart, so drawing in a few tiles touches few
+  // pages.
+  size_t index(int x, int y) const {
+    return tile_of(x, y) * kTilePixels + (y % kTileHeight) * kTileWidth + x % kTileWidth;
+  }
   size_t tile_of(int x, int y) const {
     return static_cast<size_t>(y / kTileHeight) * tile_columns_ + x / kTileWidth;
   }
@@ -100,7 +106,7 @@ class GraphicsPlane {
   int width_;
   int height_;
   int tile_columns_;
-  std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;  // one byte per pixel
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;  // one byte per pixel, by tile
   std::vector<int16_t> tiles_;                             // row-major: plain value or kDrawn
   uint64_t generation_ = 1;
 };

@@ -107,12 +107,18 @@ std::string mono_attributes(const platform::DisplayCell& cell, const platform::P
 
 }  // namespace
 
-ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours) {
+std::optional<ColourMode> colour_mode_from_environment(const char* no_color,
+                                                       const char* colorterm) {
   if (no_color != nullptr && *no_color != '\0') return ColourMode::Monochrome;
   if (colorterm != nullptr) {
     const std::string_view value = colorterm;
     if (value == "truecolor" || value == "24bit") return ColourMode::Direct;
   }
+  return std::nullopt;
+}
+
+ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours) {
+  if (auto mode = colour_mode_from_environment(no_color, colorterm)) return *mode;
   if (terminal_colours >= 256) return ColourMode::Indexed256;
   if (terminal_colours >= 8 || terminal_colours < 0) return ColourMode::Basic8;
   return ColourMode::Monochrome;

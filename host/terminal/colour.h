@@ -9,6 +9,7 @@
 // calendar heading) faint, the holiday colours red and magenta bold and underlined, yellow bold.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/display.h"
@@ -20,6 +21,8 @@ enum class ColourMode { Direct, Indexed256, Basic8, Monochrome };
 // NO_COLOR (set and not empty) wins; then COLORTERM "truecolor" or "24bit"; then the terminal's
 // own count of colours (terminfo "colors", -1 when unknown).
 ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int terminal_colours);
+// The mode when the environment alone decides it, so that the terminal's count is not needed.
+std::optional<ColourMode> colour_mode_from_environment(const char* no_color, const char* colorterm);
 
 // Index 16-255 of the xterm 256-colour palette nearest to an RGB value (the first 16 are left
 // out: terminals let users change them).

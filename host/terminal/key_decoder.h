@@ -53,6 +53,9 @@ class KeyDecoder {
  public:
   explicit KeyDecoder(std::chrono::milliseconds escape_delay, ExtraSequences extra = {});
 
+  // More sequences of the terminal's own, as they become known.
+  void add_sequences(const ExtraSequences& extra) { extra_.insert(extra.begin(), extra.end()); }
+
   std::vector<DecodedInput> feed(std::string_view bytes, Clock::time_point now);
   // When what is pending is to be decided; nothing when nothing is pending.
   std::optional<Clock::time_point> deadline() const;

@@ -81,10 +81,13 @@ class Session {
   void hand_back();
   std::string queries();
   void answered(const TerminalReport& report);
+  TerminalCapabilities read_capabilities();
 
   const HostSettings& settings_;
   pixel::ScreenFiles screen_files_;
-  TerminalCapabilities capabilities_;
+  std::optional<ColourMode> colours_from_environment_;
+  bool capabilities_read_ = false;     // before capabilities_: set while they are read
+  TerminalCapabilities capabilities_;  // read at once only when the colours depend on them
   Renderer renderer_;
   TerminalInput input_;
   platform::Machine machine_;
@@ -102,15 +105,27 @@ class Session {
 Session::Session(const HostSettings& settings, pixel::ScreenFiles screen_files)
     : settings_(settings),
       screen_files_(std::move(screen_files)),
-      capabilities_(read_terminal_capabilities(out_fd)),
-      renderer_(choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
-                                   capabilities_.colours),
+      colours_from_environment_(
+          colour_mode_from_environment(std::getenv("NO_COLOR"), std::getenv("COLORTERM"))),
+      capabilities_(colours_from_environment_ ? TerminalCapabilities{} : read_capabilities()),
+      renderer_(colours_from_environment_
+                    ? *colours_from_environment_
+                    : choose_colour_mode(nullptr, nullptr, capabilities_.colours),
                 settings.ambiguous),
       input_(in_fd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
              hooks()),
       machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
       size_(size_of_terminal()) {
   renderer_.set_drawing({settings.ambiguous, lines_drawn_narrow(), false});
+}
+
+// The terminal database costs about a tenth of the time to the first frame. When the
+// environment has settled the colours, its key sequences are read just after that frame, before
+// the program waits for a key; only a key typed ahead, and sent as a sequence no built-in table
+// knows, could come before them.
+TerminalCapabilities Session::read_capabilities() {
+  capabilities_read_ = true;
+  return read_terminal_capabilities(out_fd);
 }
 
 TerminalInput::Hooks Session::hooks() {
@@ -200,6 +215,10 @@ void Session::present() {
   } else {
     write(renderer_.notice(size_notice(layout_, size_)));
     state_->set_picture_bottom(1);
+  }
+  if (!capabilities_read_) {
+    capabilities_ = read_capabilities();
+    input_.add_key_sequences(capabilities_.keys);
   }
 }
 

@@ -33,6 +33,7 @@ class TerminalInput final : public InteractiveInput {
   bool gone() const { return gone_; }
   // Takes what the terminal has already sent, without waiting.
   void take_waiting();
+  void add_key_sequences(const ExtraSequences& extra) { decoder_.add_sequences(extra); }
 
  private:
   enum class Wake { Input, Resize, Timeout };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ using Clock = std::chrono::steady_clock;
 // The launcher on a pseudo-terminal of 80 x 25 whose other side is the test.
 class PtyLauncher {
  public:
-  // `setting`: one more NAME=value for the launcher's environment.
-  explicit PtyLauncher(const testing_support::ScratchDir& dir, const std::string& setting = "") {
+  // `settings`: more NAME=value for the launcher's environment.
+  explicit PtyLauncher(const testing_support::ScratchDir& dir,
+                       const std::vector<std::string>& settings = {}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -36,14 +38,15 @@ class PtyLauncher {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
       const std::string trace = "KOYOMI_TRACE=" + dir.file("trace");
       char* argv[] = {const_cast<char*>(KOYOMI_BINARY), const_cast<char*>("menu.cfg"), nullptr};
-      char* envp[] = {const_cast<char*>("KOYOMI_HOST=terminal"),
-                      const_cast<char*>("KOYOMI_CLOCK=1991-05-06T10:00:00"),
-                      const_cast<char*>("TERM=xterm-256color"),
-                      const_cast<char*>("LC_ALL=C.UTF-8"),
-                      const_cast<char*>(trace.c_str()),
-                      setting.empty() ? nullptr : const_cast<char*>(setting.c_str()),
-                      nullptr};
-      execve(KOYOMI_BINARY, argv, envp);
+      std::vector<char*> envp = {const_cast<char*>("KOYOMI_HOST=terminal"),
+                                 const_cast<char*>("KOYOMI_CLOCK=1991-05-06T10:00:00"),
+                                 const_cast<char*>("TERM=xterm-256color"),
+                                 const_cast<char*>("LC_ALL=C.UTF-8"),
+                                 const_cast<char*>(trace.c_str())};
+      for (const std::string& setting : settings)
+        envp.push_back(const_cast<char*>(setting.c_str()));
+      envp.push_back(nullptr);
+      execve(KOYOMI_BINARY, argv, envp.data());
       _exit(127);
     }
   }
@@ -167,7 +170,7 @@ TEST_F(TerminalProbe, TheFirstScreenNeverWaitsAndALateAnswerStillCounts) {
 // A terminal that answers the keyboard query gets flag 1 pushed, sends ESC as "CSI 27 u", which
 // cancels without the escape delay (made long here), and has the flags popped on the way out.
 TEST_F(TerminalProbe, KeyboardEnhancementIsTurnedOnAndOffAndEscNeedsNoDelay) {
-  PtyLauncher launcher(dir_, "ESCDELAY=3000");
+  PtyLauncher launcher(dir_, {"ESCDELAY=3000"});
   ASSERT_TRUE(launcher.read_until(keyboard_query, 5s).has_value());
   launcher.send("\x1b[?0u");
   ASSERT_TRUE(launcher.read_until("\x1b[>1u", 2s).has_value());
@@ -180,6 +183,24 @@ TEST_F(TerminalProbe, KeyboardEnhancementIsTurnedOnAndOffAndEscNeedsNoDelay) {
   const std::string& output = launcher.output();
   EXPECT_NE(output.rfind("\x1b[<u"), std::string::npos) << "the flags were not popped";
   EXPECT_GT(output.rfind("\x1b[<u"), output.rfind("\x1b[>1u"));
+}
+
+// With the colours settled by COLORTERM, the terminal database is read only after the first
+// frame; a key sequence that only the database names must still be a key.
+TEST_F(TerminalProbe, KeysTheTerminalDatabaseNamesCountWhenItIsReadAfterTheFirstFrame) {
+  dir_.write("test.ti",
+             "xterm-256color|terminal with a function key of its own,\n"
+             "\tcolors#256, kf5=\\E[99~,\n");
+  const std::string terminfo = dir_.file("terminfo");
+  const std::string compile = "tic -o " + terminfo + " " + dir_.file("test.ti") + " 2>/dev/null";
+  if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "tic could not compile the entry";
+  PtyLauncher launcher(dir_, {"TERMINFO=" + terminfo, "COLORTERM=truecolor"});
+  ASSERT_TRUE(launcher.read_until(frame_bottom, 5s).has_value());
+  launcher.send("\x1b[99~");
+  const std::optional<int> code = launcher.wait_exit(5s);
+  if (!code) launcher.send("\x1b");
+  EXPECT_EQ(code, 0) << "F5 did not choose slot 5";
+  EXPECT_NE(dir_.read("trace").find("f5"), std::string::npos);
 }
 
 }  // namespace

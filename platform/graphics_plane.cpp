@@ -34,10 +34,6 @@ BitOperation bit_operation(RasterOp op, uint8_t colour, uint8_t mask) {
 
 constexpr uint64_t every_byte = 0x0101010101010101;  // a byte times this: it in all eight
 
-constexpr uint8_t both(uint8_t ink, uint8_t paper) {
-  return static_cast<uint8_t>((ink & 0x0F) << 4 | (paper & 0x0F));
-}
-
 }  // namespace
 
 GraphicsPlane::GraphicsPlane(int width, int height)

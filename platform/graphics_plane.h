@@ -70,8 +70,7 @@ class GraphicsPlane {
       return paint_cell(tile_column * kTileWidth, tile_row * kTileHeight, kTileWidth, kTileHeight,
                         ink, paper);
     }
-    tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column] =
-        static_cast<uint8_t>((ink & 0x0F) << 4 | (paper & 0x0F));
+    tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column] = both(ink, paper);
     ++generation_;
   }
   void clear(uint8_t colour);
@@ -86,6 +85,9 @@ class GraphicsPlane {
   static constexpr size_t kTilePixels = kTileWidth * kTileHeight;
 
   // Pixel or tile values: ink in the high nibble, paper in the low one.
+  static constexpr uint8_t both(uint8_t ink, uint8_t paper) {
+    return static_cast<uint8_t>((ink & 0x0F) << 4 | (paper & 0x0F));
+  }
   // Pixels are stored tile by tile, each tile's rows one after the other: a drawn tile is 128
   // bytes together, not 16 rows a plane's width apart, so drawing in a few tiles touches few
   // pages.

@@ -199,7 +199,7 @@ void Renderer::write_row(int row, std::string& out) {
 }
 
 // A cell's rendition depends on its colours, its underline and the palette alone, so each
-// combination is built once per palette (update_wanted forgets them when the palette changes).
+// combination is built once per palette (frame() forgets them when the palette changes).
 uint16_t Renderer::rendition_of(const platform::DisplayCell& cell) {
   int16_t& index = rendition_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
   if (index < 0) {

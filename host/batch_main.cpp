@@ -19,7 +19,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int exit_usage = 2;
+constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "Usage: koyomi-batch FILE [ARGUMENTS]\n"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) {
     std::fputs("Usage: koyomi-batch FILE [ARGUMENTS]; koyomi-batch --help tells more\n", stderr);
-    return exit_usage;
+    return kExitUsage;
   }
   batch::JobTerminal terminal;
   batch::Job job(batch::Environment::from(environ), {.launcher = launcher_beside_runner()},

@@ -10,7 +10,7 @@
 namespace batch {
 namespace {
 
-constexpr char end_of_file_mark = 0x1A;
+constexpr char kEndOfFileMark = 0x1A;
 
 bool valid_utf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
@@ -34,7 +34,7 @@ std::optional<BatchScript> load_batch_script(const std::string& host_path, const
   if (!in) return std::nullopt;
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;
-  bytes = bytes.substr(0, bytes.find(end_of_file_mark));
+  bytes = bytes.substr(0, bytes.find(kEndOfFileMark));
 
   BatchScript script{name, false, {}};
   script.utf8 =

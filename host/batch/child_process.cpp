@@ -10,8 +10,8 @@
 namespace batch {
 namespace {
 
-constexpr int could_not_start = 127;
-constexpr int signal_base = 128;
+constexpr int kCouldNotStart = 127;
+constexpr int kSignalBase = 128;
 
 }  // namespace
 
@@ -27,16 +27,16 @@ int run_shell_command(const std::string& command, const std::vector<std::string>
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t child = fork();
-  if (child < 0) return could_not_start;
+  if (child < 0) return kCouldNotStart;
   if (child == 0) {
     execve(shell, argv, envp.data());
-    _exit(could_not_start);
+    _exit(kCouldNotStart);
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return could_not_start;
+    if (errno != EINTR) return kCouldNotStart;
   }
-  if (WIFSIGNALED(status)) return signal_base + WTERMSIG(status);
+  if (WIFSIGNALED(status)) return kSignalBase + WTERMSIG(status);
   return WEXITSTATUS(status);
 }
 

@@ -13,13 +13,13 @@ Job::Handler Job::internal_command(std::string_view name) {
     std::string_view name;
     Handler handler;
   };
-  static constexpr InternalCommand commands[] = {
+  static constexpr InternalCommand kCommands[] = {
       {"echo", &Job::echo},     {"rem", &Job::rem},   {"goto", &Job::go_to},
       {"if", &Job::if_command}, {"call", &Job::call}, {"set", &Job::set},
       {"shift", &Job::shift},   {"cls", &Job::cls},   {"pause", &Job::pause},
       {"exit", &Job::exit},     {"cd", &Job::cd},     {"chdir", &Job::cd},
   };
-  for (const InternalCommand& command : commands) {
+  for (const InternalCommand& command : kCommands) {
     if (equal_ignoring_case(command.name, name)) return command.handler;
   }
   return nullptr;

@@ -11,9 +11,9 @@
 namespace host {
 namespace {
 
-constexpr uint8_t first_half_width_katakana = 0xA1;
-constexpr uint8_t last_half_width_katakana = 0xDF;
-constexpr char32_t unicode_half_width_katakana = 0xFF61;
+constexpr uint8_t kFirstHalfWidthKatakana = 0xA1;
+constexpr uint8_t kLastHalfWidthKatakana = 0xDF;
+constexpr char32_t kUnicodeHalfWidthKatakana = 0xFF61;
 
 // One character through an open UTF-32BE -> Shift_JIS converter.
 std::optional<std::string> through(iconv_t converter, char32_t c) {
@@ -52,8 +52,8 @@ std::optional<std::string> sjis_text_to_utf8(std::string_view sjis) {
     const auto byte = static_cast<uint8_t>(sjis[i]);
     if (byte < 0x80) {
       text += static_cast<char>(byte);
-    } else if (byte >= first_half_width_katakana && byte <= last_half_width_katakana) {
-      text += utf8(unicode_half_width_katakana + (byte - first_half_width_katakana));
+    } else if (byte >= kFirstHalfWidthKatakana && byte <= kLastHalfWidthKatakana) {
+      text += utf8(kUnicodeHalfWidthKatakana + (byte - kFirstHalfWidthKatakana));
     } else if (platform::sjis_is_lead(byte) && i + 1 < sjis.size()) {
       const auto code = static_cast<uint16_t>(byte << 8 | static_cast<uint8_t>(sjis[i + 1]));
       const std::optional<char32_t> c = sjis_to_unicode(code);

@@ -10,9 +10,9 @@ namespace {
 
 using Width = Glyph::Width;
 
-constexpr char32_t replacement = U'\uFFFD';
-constexpr char32_t first_circled_number = U'①';
-constexpr char32_t last_circled_number = U'⑳';
+constexpr char32_t kReplacement = U'\uFFFD';
+constexpr char32_t kFirstCircledNumber = U'①';
+constexpr char32_t kLastCircledNumber = U'⑳';
 
 struct StandIn {
   char32_t character;
@@ -20,7 +20,7 @@ struct StandIn {
 };
 
 // Look-alikes of the ambiguous-width characters a menu screen shows; box pieces are done apart.
-constexpr StandIn stand_ins[] = {
+constexpr StandIn kStandIns[] = {
     {U'░', '.'}, {U'▒', ':'}, {U'▓', '#'}, {U'█', '#'},  {U'○', 'o'},  {U'●', '*'}, {U'◎', 'O'},
     {U'□', '#'}, {U'■', '#'}, {U'△', '^'}, {U'▲', '^'},  {U'▽', 'v'},  {U'▼', 'v'}, {U'◇', '*'},
     {U'◆', '*'}, {U'★', '*'}, {U'☆', '*'}, {U'→', '>'},  {U'←', '<'},  {U'↑', '^'}, {U'↓', 'v'},
@@ -30,13 +30,13 @@ constexpr StandIn stand_ins[] = {
 
 // xterm draws the VT100 line-drawing characters itself, one column wide even where it counts
 // them two: drawn wide, these would show half a piece. Their heavy forms come from the font.
-constexpr std::pair<char32_t, char32_t> heavy_forms[] = {
+constexpr std::pair<char32_t, char32_t> kHeavyForms[] = {
     {U'─', U'━'}, {U'│', U'┃'}, {U'┌', U'┏'}, {U'┐', U'┓'}, {U'└', U'┗'}, {U'┘', U'┛'},
     {U'├', U'┣'}, {U'┤', U'┫'}, {U'┬', U'┳'}, {U'┴', U'┻'}, {U'┼', U'╋'}, {U'▒', U'▓'},
 };
 
-constexpr char32_t horizontal_pieces[] = {U'─', U'┄', U'┈', U'╌', U'━', U'┅', U'┉', U'╍', U'═'};
-constexpr char32_t vertical_pieces[] = {U'│', U'┆', U'┊', U'╎', U'┃', U'┇', U'┋', U'╏', U'║'};
+constexpr char32_t kHorizontalPieces[] = {U'─', U'┄', U'┈', U'╌', U'━', U'┅', U'┉', U'╍', U'═'};
+constexpr char32_t kVerticalPieces[] = {U'│', U'┆', U'┊', U'╎', U'┃', U'┇', U'┋', U'╏', U'║'};
 
 // The one character of a glyph's text; nothing when the text is not one UTF-8 character.
 std::optional<char32_t> decode(const std::string& text) {
@@ -52,7 +52,7 @@ bool is_control(char32_t c) {
 // The character to write: control codes and malformed text never reach the terminal.
 char32_t printable(const std::string& text) {
   const std::optional<char32_t> c = decode(text);
-  return c && !is_control(*c) ? *c : replacement;
+  return c && !is_control(*c) ? *c : kReplacement;
 }
 
 bool ambiguous(char32_t c) {
@@ -60,15 +60,15 @@ bool ambiguous(char32_t c) {
 }
 
 char box_stand_in(char32_t c) {
-  if (std::ranges::find(horizontal_pieces, c) != std::end(horizontal_pieces)) return '-';
-  if (std::ranges::find(vertical_pieces, c) != std::end(vertical_pieces)) return '|';
+  if (std::ranges::find(kHorizontalPieces, c) != std::end(kHorizontalPieces)) return '-';
+  if (std::ranges::find(kVerticalPieces, c) != std::end(kVerticalPieces)) return '|';
   return '+';
 }
 
 char ascii_of(char32_t c) {
   if (c >= U'─' && c <= U'╿') return box_stand_in(c);
-  auto found = std::ranges::find(stand_ins, c, &StandIn::character);
-  return found != std::end(stand_ins) ? found->ascii : '?';
+  auto found = std::ranges::find(kStandIns, c, &StandIn::character);
+  return found != std::end(kStandIns) ? found->ascii : '?';
 }
 
 PlacedCell narrow_cell(char32_t c, AmbiguousWidth mode) {
@@ -78,12 +78,12 @@ PlacedCell narrow_cell(char32_t c, AmbiguousWidth mode) {
 }
 
 bool is_circled_number(char32_t c) {
-  return c >= first_circled_number && c <= last_circled_number;
+  return c >= kFirstCircledNumber && c <= kLastCircledNumber;
 }
 
 // A circled number in ASCII over its two columns: "1 " to "20".
 void place_circled_number(char32_t c, PlacedCell* cells) {
-  std::string digits = std::to_string(c - first_circled_number + 1);
+  std::string digits = std::to_string(c - kFirstCircledNumber + 1);
   if (digits.size() < 2) digits += ' ';
   cells[0] = {digits.substr(0, 1), 1, false, true};
   cells[1] = {digits.substr(1, 1), 1, false};
@@ -91,8 +91,8 @@ void place_circled_number(char32_t c, PlacedCell* cells) {
 
 char32_t wide_form(char32_t c, bool lines_drawn_narrow) {
   if (!lines_drawn_narrow) return c;
-  auto found = std::ranges::find(heavy_forms, c, &std::pair<char32_t, char32_t>::first);
-  return found != std::end(heavy_forms) ? found->second : c;
+  auto found = std::ranges::find(kHeavyForms, c, &std::pair<char32_t, char32_t>::first);
+  return found != std::end(kHeavyForms) ? found->second : c;
 }
 
 void place_pair(const Glyph& glyph, Drawing drawing, PlacedCell* cells) {

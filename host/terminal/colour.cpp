@@ -7,9 +7,9 @@
 namespace host::terminal {
 namespace {
 
-constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
-constexpr int black_below = 0x40;
-constexpr int bright_from = 0xC0;
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+constexpr int kBlackBelow = 0x40;
+constexpr int kBrightFrom = 0xC0;
 
 struct Rgb {
   int r, g, b;
@@ -27,7 +27,7 @@ int distance(Rgb a, Rgb b) {
 int nearest_level(int value) {
   int best = 0;
   for (int i = 1; i < 6; ++i) {
-    if (std::abs(cube_levels[i] - value) < std::abs(cube_levels[best] - value)) best = i;
+    if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value)) best = i;
   }
   return best;
 }
@@ -49,7 +49,7 @@ struct MonoStyle {
   bool underline;
 };
 // By colour 0-7; the grey (8) and the dim shades (9-15) mean what their colour does.
-constexpr std::array<MonoStyle, 8> mono_styles = {{
+constexpr std::array<MonoStyle, 8> kMonoStyles = {{
     {false, false},  // black
     {false, false},  // blue
     {true, true},    // red
@@ -59,7 +59,7 @@ constexpr std::array<MonoStyle, 8> mono_styles = {{
     {true, false},   // yellow
     {false, false},  // white
 }};
-constexpr int first_dim_shade = 9;
+constexpr int kFirstDimShade = 9;
 
 std::string direct(std::string_view layer, uint32_t rgb) {
   const Rgb c = split(rgb);
@@ -78,7 +78,7 @@ std::string colours(const platform::DisplayCell& cell, const platform::Palette& 
       return ";38;5;" + std::to_string(nearest_256(fg)) + ";48;5;" +
              std::to_string(nearest_256(bg));
     case ColourMode::Basic8:
-      return std::string(strongest(fg) >= bright_from ? ";1" : "") + ";3" +
+      return std::string(strongest(fg) >= kBrightFrom ? ";1" : "") + ";3" +
              std::to_string(nearest_basic(fg)) + ";4" + std::to_string(nearest_basic(bg));
     case ColourMode::Monochrome:
       return "";
@@ -94,12 +94,12 @@ std::string mono_attributes(const platform::DisplayCell& cell, const platform::P
       luminance(palette.rgb[bg]) > luminance(palette.rgb[fg]) ||
       (fg == bg && luminance(palette.rgb[bg]) > luminance(palette.rgb[0]));
   const int ink = light_background ? bg : fg;
-  const MonoStyle style = mono_styles[ink & 7];
+  const MonoStyle style = kMonoStyles[ink & 7];
   std::string text;
   if (style.bold) text += ";1";
   // The dim shades (AT mode's bold: today, the calendar heading) show faint, as they look dimmer
   // than the plain text in colour.
-  if (ink >= first_dim_shade) text += ";2";
+  if (ink >= kFirstDimShade) text += ";2";
   if (style.underline || cell.underline) text += ";4";
   if (light_background) text += ";7";
   return text;
@@ -127,7 +127,7 @@ ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int t
 int nearest_256(uint32_t rgb) {
   const Rgb c = split(rgb);
   const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);
-  const Rgb cube{cube_levels[r], cube_levels[g], cube_levels[b]};
+  const Rgb cube{kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]};
   const int grey_step = std::clamp(((c.r + c.g + c.b) / 3 - 8 + 5) / 10, 0, 23);
   const int grey_level = 8 + 10 * grey_step;
   const Rgb grey{grey_level, grey_level, grey_level};
@@ -138,7 +138,7 @@ int nearest_256(uint32_t rgb) {
 int nearest_basic(uint32_t rgb) {
   const Rgb c = split(rgb);
   const int top = strongest(rgb);
-  if (top < black_below) return 0;
+  if (top < kBlackBelow) return 0;
   const auto on = [top](int channel) { return 2 * channel >= top; };
   return (on(c.r) ? 1 : 0) | (on(c.g) ? 2 : 0) | (on(c.b) ? 4 : 0);
 }

@@ -11,9 +11,9 @@ namespace {
 using platform::KeyEvent;
 using platform::KeyName;
 
-constexpr char esc = '\x1b';
-constexpr size_t longest_sequence = 64;
-constexpr std::chrono::milliseconds default_escape_delay{25};
+constexpr char kEsc = '\x1b';
+constexpr size_t kLongestSequence = 64;
+constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
 
 bool in_range(char c, int low, int high) {
   const auto u = static_cast<unsigned char>(c);
@@ -82,7 +82,7 @@ ControlSequence scan_control_sequence(std::string_view bytes) {
   while (!rxvt_shift && i < bytes.size() && is_intermediate(bytes[i])) ++i;
   seq.intermediates = bytes.substr(intermediates_start, i - intermediates_start);
   if (i >= bytes.size()) {
-    if (bytes.size() > longest_sequence) return broken(bytes.size());
+    if (bytes.size() > kLongestSequence) return broken(bytes.size());
     return seq;
   }
   if (!rxvt_shift && !is_final(bytes[i])) return broken(i);
@@ -208,7 +208,7 @@ std::vector<DecodedInput> KeyDecoder::expire(Clock::time_point now) {
   std::vector<DecodedInput> decoded;
   if (buffer_.empty() || now < last_byte_ + escape_delay_) return decoded;
   // ESC bytes alone are as many presses of ESC.
-  if (buffer_.find_first_not_of(esc) == std::string::npos) {
+  if (buffer_.find_first_not_of(kEsc) == std::string::npos) {
     for (size_t i = 0; i < buffer_.size(); ++i)
       decoded.push_back(*key_input(KeyEvent{KeyName::Esc}));
   }
@@ -218,7 +218,7 @@ std::vector<DecodedInput> KeyDecoder::expire(Clock::time_point now) {
 
 KeyDecoder::Piece KeyDecoder::next_piece(std::string_view bytes) const {
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead == esc) return escape_piece(bytes);
+  if (lead == kEsc) return escape_piece(bytes);
   if (lead < 0x80) return {1, key_input(byte_key(lead))};
   // Characters beyond ASCII have no key on the emulated keyboards: skip the whole character.
   const size_t length = utf8_length(lead);
@@ -232,7 +232,7 @@ KeyDecoder::Piece KeyDecoder::escape_piece(std::string_view bytes) const {
   if (bytes.size() < 2) return {};
   if (bytes[1] == '[') return csi_piece(bytes);
   if (bytes[1] == 'O') return ss3_piece(bytes);
-  if (bytes[1] == esc) {
+  if (bytes[1] == kEsc) {
     // ESC ESC: ALT with a sequence when one follows, else a press of ESC and what comes next.
     if (bytes.size() < 3) return {};
     if (bytes[2] != '[' && bytes[2] != 'O') return {1, key_input(KeyEvent{KeyName::Esc})};
@@ -285,10 +285,10 @@ std::optional<DecodedInput> KeyDecoder::extra_key(std::string_view sequence) con
 }
 
 std::chrono::milliseconds escape_delay_from(const char* escdelay) {
-  if (escdelay == nullptr) return default_escape_delay;
+  if (escdelay == nullptr) return kDefaultEscapeDelay;
   char* end = nullptr;
   const long value = std::strtol(escdelay, &end, 10);
-  if (end == escdelay || *end != '\0' || value <= 0) return default_escape_delay;
+  if (end == escdelay || *end != '\0' || value <= 0) return kDefaultEscapeDelay;
   return std::chrono::milliseconds(std::min(value, 10000L));
 }
 

@@ -28,7 +28,7 @@ std::optional<KeyEvent> look_up(std::span<const Entry<Code>> table, Code code) {
   return KeyEvent{found->name, found->character, found->shift, found->ctrl};
 }
 
-constexpr Entry<int> tilde_keys[] = {
+constexpr Entry<int> kTildeKeys[] = {
     {11, KeyName::F1},       {12, KeyName::F2},        {13, KeyName::F3},
     {14, KeyName::F4},       {15, KeyName::F5},        {17, KeyName::F6},
     {18, KeyName::F7},       {19, KeyName::F8},        {20, KeyName::F9},
@@ -38,7 +38,7 @@ constexpr Entry<int> tilde_keys[] = {
     {33, KeyName::F9, true}, {34, KeyName::F10, true},
 };
 
-constexpr Entry<char> csi_letter_keys[] = {
+constexpr Entry<char> kCsiLetterKeys[] = {
     {'A', KeyName::Up},         {'B', KeyName::Down},       {'C', KeyName::Right},
     {'D', KeyName::Left},       {'P', KeyName::F1},         {'Q', KeyName::F2},
     {'R', KeyName::F3},         {'S', KeyName::F4},         {'Z', KeyName::Tab, true},
@@ -46,7 +46,7 @@ constexpr Entry<char> csi_letter_keys[] = {
     {'d', KeyName::Left, true},
 };
 
-constexpr Entry<char> ss3_keys[] = {
+constexpr Entry<char> kSs3Keys[] = {
     {'A', KeyName::Up},
     {'B', KeyName::Down},
     {'C', KeyName::Right},
@@ -69,12 +69,12 @@ constexpr Entry<char> ss3_keys[] = {
     {'X', KeyName::Character, false, false, '='},
 };
 
-constexpr Entry<char> linux_console_keys[] = {
+constexpr Entry<char> kLinuxConsoleKeys[] = {
     {'A', KeyName::F1}, {'B', KeyName::F2}, {'C', KeyName::F3},
     {'D', KeyName::F4}, {'E', KeyName::F5},
 };
 
-constexpr Entry<uint8_t> control_keys[] = {
+constexpr Entry<uint8_t> kControlKeys[] = {
     {0x08, KeyName::Backspace}, {0x09, KeyName::Tab},       {0x0D, KeyName::Enter},
     {0x20, KeyName::Space},     {0x7F, KeyName::Backspace},
 };
@@ -82,7 +82,7 @@ constexpr Entry<uint8_t> control_keys[] = {
 }  // namespace
 
 std::optional<KeyEvent> byte_key(uint8_t byte) {
-  if (auto named = look_up<uint8_t>(control_keys, byte)) return named;
+  if (auto named = look_up<uint8_t>(kControlKeys, byte)) return named;
   if (byte == 0x1B || byte >= 0x80) return std::nullopt;
   if (byte < 0x20) {
     // The control codes of CTRL with a letter or one of @ [ \ ] ^ _.
@@ -93,22 +93,22 @@ std::optional<KeyEvent> byte_key(uint8_t byte) {
 }
 
 std::optional<KeyEvent> tilde_key(int number) {
-  return look_up<int>(tilde_keys, number);
+  return look_up<int>(kTildeKeys, number);
 }
 
 std::optional<KeyEvent> csi_letter_key(char final_byte) {
-  return look_up<char>(csi_letter_keys, final_byte);
+  return look_up<char>(kCsiLetterKeys, final_byte);
 }
 
 std::optional<KeyEvent> ss3_key(char final_byte) {
   if (final_byte >= 'p' && final_byte <= 'y') {
     return KeyEvent{KeyName::Character, static_cast<uint8_t>('0' + (final_byte - 'p'))};
   }
-  return look_up<char>(ss3_keys, final_byte);
+  return look_up<char>(kSs3Keys, final_byte);
 }
 
 std::optional<KeyEvent> linux_console_key(char final_byte) {
-  return look_up<char>(linux_console_keys, final_byte);
+  return look_up<char>(kLinuxConsoleKeys, final_byte);
 }
 
 std::optional<KeyEvent> code_point_key(int code_point) {

@@ -5,10 +5,10 @@
 namespace host::terminal {
 namespace {
 
-constexpr uint16_t full_width_blank = 0x8140;
+constexpr uint16_t kFullWidthBlank = 0x8140;
 
 bool cell_is_blank(const platform::DisplayCell& cell) {
-  const bool blank_code = cell.code == 0x20 || cell.code == 0 || cell.code == full_width_blank;
+  const bool blank_code = cell.code == 0x20 || cell.code == 0 || cell.code == kFullWidthBlank;
   return blank_code && cell.bg == 0 && !cell.underline;
 }
 

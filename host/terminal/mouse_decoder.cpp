@@ -6,11 +6,11 @@
 namespace host::terminal {
 namespace {
 
-constexpr int button_mask = 3;
-constexpr int no_button = 3;
-constexpr int middle_button = 1;
-constexpr int motion_bit = 32;
-constexpr int wheel_bit = 64;
+constexpr int kButtonMask = 3;
+constexpr int kNoButton = 3;
+constexpr int kMiddleButton = 1;
+constexpr int kMotionBit = 32;
+constexpr int kWheelBit = 64;
 
 std::optional<int> number_at(std::string_view& text) {
   const size_t end = std::min(text.find(';'), text.size());
@@ -40,19 +40,19 @@ std::optional<MouseReport> parse_sgr_mouse(std::string_view parameters, char fin
 MouseReport parse_x10_mouse(std::string_view three_bytes) {
   auto value = [&](size_t i) { return static_cast<unsigned char>(three_bytes[i]) - 32; };
   const int code = value(0);
-  const bool release = (code & button_mask) == no_button && !(code & (motion_bit | wheel_bit));
+  const bool release = (code & kButtonMask) == kNoButton && !(code & (kMotionBit | kWheelBit));
   return MouseReport{code, std::max(value(1), 1), std::max(value(2), 1), release};
 }
 
 std::optional<platform::InputEvent> MouseTracker::apply(const MouseReport& report,
                                                         const MouseArea& area) {
-  if (report.code & wheel_bit) return std::nullopt;
-  const int button = report.code & button_mask;
-  if (button == middle_button) return std::nullopt;
+  if (report.code & kWheelBit) return std::nullopt;
+  const int button = report.code & kButtonMask;
+  if (button == kMiddleButton) return std::nullopt;
   if (report.release) {
-    buttons_ &= button == no_button ? 0 : ~button_bit(button);
-  } else if (report.code & motion_bit) {
-    if (button == no_button) buttons_ = 0;
+    buttons_ &= button == kNoButton ? 0 : ~button_bit(button);
+  } else if (report.code & kMotionBit) {
+    if (button == kNoButton) buttons_ = 0;
   } else {
     buttons_ |= button_bit(button);
   }

@@ -5,10 +5,10 @@
 namespace host::terminal {
 namespace {
 
-constexpr const char* default_rendition = "\x1b[0m";
-constexpr const char* clear_screen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home, ED 2
-constexpr const char* home_and_clear = "\x1b[H\x1b[2J";
-constexpr const char* erase_below = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
+constexpr const char* kDefaultRendition = "\x1b[0m";
+constexpr const char* kClearScreen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home, ED 2
+constexpr const char* kHomeAndClear = "\x1b[H\x1b[2J";
+constexpr const char* kEraseBelow = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 
 // A control sequence "ESC [ n ; ... final" built in place and appended at once: a frame moves
 // the cursor hundreds of times.
@@ -112,29 +112,29 @@ std::string Renderer::notice(const std::string& text) {
   if (!valid_ && notice_ == text) return "";
   valid_ = false;
   notice_ = text;
-  return clear_screen + text;
+  return kClearScreen + text;
 }
 
 std::string Renderer::finish(const platform::DisplayView& view, const Layout& layout,
                              int terminal_rows) {
-  if (!valid_) return clear_screen;
+  if (!valid_) return kClearScreen;
   int last = -1;
   for (int row = 0; row < rows_; ++row) {
     if (row_holds_something(view, layout.first_row + row)) last = row;
   }
-  std::string out = default_rendition;
+  std::string out = kDefaultRendition;
   if (last + 1 < terminal_rows) {
     out += cursor_position(last + 1, 0);
   } else {
     out += cursor_position(last, 0) + "\r\n";
   }
-  return out + erase_below;
+  return out + kEraseBelow;
 }
 
 // The whole terminal in the surround's colour (erasing fills with the current background),
 // then every cell of the screen over it.
 void Renderer::start_over(int rows, int columns, std::string& out) {
-  out += surround_ + home_and_clear;
+  out += surround_ + kHomeAndClear;
   rows_ = rows;
   columns_ = columns;
   renditions_.assign(1, surround_);

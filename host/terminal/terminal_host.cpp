@@ -24,32 +24,32 @@ namespace {
 
 using namespace terminal;
 
-constexpr int in_fd = 0;
-constexpr int out_fd = 1;
+constexpr int kInFd = 0;
+constexpr int kOutFd = 1;
 // Input that never comes again (a closed terminal after its ESC) ends the run as a cancel.
-constexpr int exit_input_gone = 1;
-constexpr const char* hide_cursor = "\x1b[?25l";  // DECTCEM
-constexpr const char* show_cursor = "\x1b[?25h";
-constexpr const char* default_rendition = "\x1b[0m";
+constexpr int kExitInputGone = 1;
+constexpr const char* kHideCursor = "\x1b[?25l";  // DECTCEM
+constexpr const char* kShowCursor = "\x1b[?25h";
+constexpr const char* kDefaultRendition = "\x1b[0m";
 // xterm mouse tracking: presses and releases (1000), drags (1002), reported in SGR form (1006).
-constexpr const char* mouse_on = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr const char* mouse_off = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // The progressive keyboard enhancement: asked for ("CSI ? u"; only terminals that have it
 // answer), then flag 1 pushed, so that the ESC key comes as "CSI 27 u" and needs no delay; popped
 // on the way out.
-constexpr const char* keyboard_query = "\x1b[?u";
-constexpr const char* keyboard_push = "\x1b[>1u";
-constexpr const char* keyboard_pop = "\x1b[<u";
+constexpr const char* kKeyboardQuery = "\x1b[?u";
+constexpr const char* kKeyboardPush = "\x1b[>1u";
+constexpr const char* kKeyboardPop = "\x1b[<u";
 // How wide the terminal draws an ambiguous-width character: one on row 2, then a cursor position
 // report (DSR 6), answered as "CSI 2 ; 2 R" when narrow and "CSI 2 ; 3 R" when wide. The first
 // frame clears it away.
-constexpr const char* width_probe = "\x1b[2;1H\u2460\x1b[6n";
-constexpr int probe_row = 2;
-constexpr TerminalSize fallback_size{80, 25};
+constexpr const char* kWidthProbe = "\x1b[2;1H\u2460\x1b[6n";
+constexpr int kProbeRow = 2;
+constexpr TerminalSize kFallbackSize{80, 25};
 // The bus mouse's range on the PC-98's 640 x 400 plane, and a text cell's width in pixels.
-constexpr int mouse_width = 640;
-constexpr int mouse_height = 400;
-constexpr int cell_width = 8;
+constexpr int kMouseWidth = 640;
+constexpr int kMouseHeight = 400;
+constexpr int kCellWidth = 8;
 
 // xterm, which draws the VT100 line-drawing characters itself in one column, names itself to
 // the programs it runs.
@@ -58,8 +58,8 @@ bool lines_drawn_narrow() {
 }
 
 TerminalSize size_of_terminal() {
-  const CellCount cells = terminal_cells(out_fd);
-  if (cells.columns <= 0 || cells.rows <= 0) return fallback_size;
+  const CellCount cells = terminal_cells(kOutFd);
+  if (cells.columns <= 0 || cells.rows <= 0) return kFallbackSize;
   return {cells.columns, cells.rows};
 }
 
@@ -112,7 +112,7 @@ Session::Session(const HostSettings& settings, pixel::ScreenFiles screen_files)
                     ? *colours_from_environment_
                     : choose_colour_mode(nullptr, nullptr, capabilities_.colours),
                 settings.ambiguous),
-      input_(in_fd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
+      input_(kInFd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
              hooks()),
       machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
       size_(size_of_terminal()) {
@@ -125,7 +125,7 @@ Session::Session(const HostSettings& settings, pixel::ScreenFiles screen_files)
 // knows, could come before them.
 TerminalCapabilities Session::read_capabilities() {
   capabilities_read_ = true;
-  return read_terminal_capabilities(out_fd);
+  return read_terminal_capabilities(kOutFd);
 }
 
 TerminalInput::Hooks Session::hooks() {
@@ -135,13 +135,13 @@ TerminalInput::Hooks Session::hooks() {
 }
 
 int Session::run(const ProgramEntry& program) {
-  state_.emplace(in_fd, out_fd, enter_bytes(), leave_bytes());
+  state_.emplace(kInFd, kOutFd, enter_bytes(), leave_bytes());
   state_->set_resume(resume_bytes());
   input_.set_resize_fd(state_->resize_fd());
   // Asked now, answered (by a terminal that answers) while the program starts; nothing waits
   // for the answers: they are taken as they come, and a late one redraws.
   write(queries());
-  const int code = run_program(machine_, program, exit_input_gone);
+  const int code = run_program(machine_, program, kExitInputGone);
   hand_back();
   report_run_end(machine_, code, input_.gone(), stderr);
   if (settings_.screen_path.empty()) return code;
@@ -161,24 +161,24 @@ std::string Session::enter_bytes() const {
 
 // The modes again after a stop; the picture is redrawn whole.
 std::string Session::resume_bytes() const {
-  std::string bytes = hide_cursor;
-  if (machine_.family() == platform::Family::Pc98) bytes += mouse_on;
-  if (keyboard_enhanced_) bytes += keyboard_push;
+  std::string bytes = kHideCursor;
+  if (machine_.family() == platform::Family::Pc98) bytes += kMouseOn;
+  if (keyboard_enhanced_) bytes += kKeyboardPush;
   return bytes;
 }
 
 std::string Session::leave_bytes() const {
-  std::string bytes = machine_.family() == platform::Family::Pc98 ? mouse_off : "";
-  if (keyboard_enhanced_) bytes += keyboard_pop;
-  return bytes + default_rendition + show_cursor;
+  std::string bytes = machine_.family() == platform::Family::Pc98 ? kMouseOff : "";
+  if (keyboard_enhanced_) bytes += kKeyboardPop;
+  return bytes + kDefaultRendition + kShowCursor;
 }
 
 // The width probe unless the user chose the drawing; it needs a second row, where its answer
 // cannot be a modified F3 ("CSI 1 ; m R").
 std::string Session::queries() {
-  std::string bytes = keyboard_query;
-  probing_width_ = !settings_.ambiguous_given && size_.rows >= probe_row;
-  if (probing_width_) bytes += width_probe;
+  std::string bytes = kKeyboardQuery;
+  probing_width_ = !settings_.ambiguous_given && size_.rows >= kProbeRow;
+  if (probing_width_) bytes += kWidthProbe;
   return bytes;
 }
 
@@ -186,12 +186,12 @@ void Session::answered(const TerminalReport& report) {
   if (report.kind == TerminalReport::Kind::KeyboardFlags) {
     if (keyboard_enhanced_) return;
     keyboard_enhanced_ = true;
-    write(keyboard_push);
+    write(kKeyboardPush);
     state_->set_leave(leave_bytes());
     state_->set_resume(resume_bytes());
     return;
   }
-  if (!probing_width_ || report.row != probe_row) return;
+  if (!probing_width_ || report.row != kProbeRow) return;
   probing_width_ = false;
   // The probe was written in column 1: the cursor stands in column 2 after a narrow one.
   if (report.column != 2 && report.column != 3) return;
@@ -207,8 +207,8 @@ void Session::present() {
   redraw_ = false;
   drawn_generation_ = view.generation;
   layout_ = choose_layout(view, size_);
-  mouse_area_ = {layout_.first_row, view.columns, view.rows,   cell_width,
-                 view.cell_height,  mouse_width,  mouse_height};
+  mouse_area_ = {layout_.first_row, view.columns, view.rows,   kCellWidth,
+                 view.cell_height,  kMouseWidth,  kMouseHeight};
   if (layout_.fits) {
     write(renderer_.frame(view, layout_));
     state_->set_picture_bottom(layout_.shown_rows);
@@ -230,7 +230,7 @@ void Session::resized() {
 }
 
 void Session::write(const std::string& bytes) {
-  if (!bytes.empty()) write_all(out_fd, bytes);
+  if (!bytes.empty()) write_all(kOutFd, bytes);
 }
 
 std::optional<platform::InputEvent> Session::translate(const DecodedInput& input) {
@@ -266,7 +266,7 @@ void Session::hand_back() {
 }  // namespace
 
 bool on_a_terminal() {
-  return isatty(in_fd) && isatty(out_fd);
+  return isatty(kInFd) && isatty(kOutFd);
 }
 
 int run_terminal_host(const HostSettings& settings, const ProgramEntry& program) {

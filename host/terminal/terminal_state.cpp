@@ -16,9 +16,9 @@
 namespace host::terminal {
 namespace {
 
-constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t signal_count = sizeof exit_signals / sizeof exit_signals[0];
-constexpr size_t leave_capacity = 512;
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kSignalCount = sizeof kExitSignals / sizeof kExitSignals[0];
+constexpr size_t kLeaveCapacity = 512;
 
 // Process-wide, so that signal handlers reach it with async-signal-safe calls only.
 struct Shared {
@@ -26,9 +26,9 @@ struct Shared {
   termios raw{};
   int in_fd = -1;
   int out_fd = -1;
-  char leave[leave_capacity] = {};
+  char leave[kLeaveCapacity] = {};
   size_t leave_length = 0;
-  char resume[leave_capacity] = {};  // written when the run goes on after a stop
+  char resume[kLeaveCapacity] = {};  // written when the run goes on after a stop
   size_t resume_length = 0;
   volatile sig_atomic_t stopped = 0;
   bool is_terminal = false;  // the input has terminal settings to save and put back
@@ -36,7 +36,7 @@ struct Shared {
   volatile sig_atomic_t picture_bottom = 0;
   volatile sig_atomic_t hung_up = 0;
   int resize_pipe[2] = {-1, -1};
-  struct sigaction previous[signal_count] = {};
+  struct sigaction previous[kSignalCount] = {};
   struct sigaction previous_hangup = {};
   struct sigaction previous_winch = {};
   struct sigaction previous_cont = {};
@@ -198,18 +198,18 @@ void open_resize_pipe() {
 TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
                              const std::string& leave) {
   assert(!shared.active && "one terminal state at a time");
-  assert(leave.size() <= leave_capacity);
+  assert(leave.size() <= kLeaveCapacity);
   shared.in_fd = in_fd;
   shared.out_fd = out_fd;
-  shared.leave_length = std::min(leave.size(), leave_capacity);
+  shared.leave_length = std::min(leave.size(), kLeaveCapacity);
   std::memcpy(shared.leave, leave.data(), shared.leave_length);
   shared.picture_bottom = 0;
   open_resize_pipe();
   shared.is_terminal = tcgetattr(in_fd, &shared.saved) == 0;
   shared.raw = raw_mode(shared.saved);
   shared.hung_up = 0;
-  for (size_t i = 0; i < signal_count; ++i) {
-    install_unless_ignored(exit_signals[i], on_exit_signal, SA_RESETHAND, &shared.previous[i]);
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    install_unless_ignored(kExitSignals[i], on_exit_signal, SA_RESETHAND, &shared.previous[i]);
   }
   install_unless_ignored(SIGHUP, on_hangup, 0, &shared.previous_hangup);
   install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
@@ -227,8 +227,8 @@ TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
 
 TerminalState::~TerminalState() {
   restore();
-  for (size_t i = 0; i < signal_count; ++i)
-    sigaction(exit_signals[i], &shared.previous[i], nullptr);
+  for (size_t i = 0; i < kSignalCount; ++i)
+    sigaction(kExitSignals[i], &shared.previous[i], nullptr);
   sigaction(SIGHUP, &shared.previous_hangup, nullptr);
   sigaction(SIGWINCH, &shared.previous_winch, nullptr);
   sigaction(SIGCONT, &shared.previous_cont, nullptr);
@@ -251,11 +251,11 @@ namespace {
 
 // Copies bytes that signal handlers write, which must never see them half copied.
 void copy_for_handlers(const std::string& bytes, char* to, size_t& length) {
-  assert(bytes.size() <= leave_capacity);
+  assert(bytes.size() <= kLeaveCapacity);
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
-  length = std::min(bytes.size(), leave_capacity);
+  length = std::min(bytes.size(), kLeaveCapacity);
   std::memcpy(to, bytes.data(), length);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }

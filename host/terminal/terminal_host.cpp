@@ -81,13 +81,13 @@ class Session {
   void hand_back();
   std::string queries();
   void answered(const TerminalReport& report);
-  TerminalCapabilities read_capabilities();
 
   const HostSettings& settings_;
   pixel::ScreenFiles screen_files_;
-  std::optional<ColourMode> colours_from_environment_;
-  bool capabilities_read_ = false;     // before capabilities_: set while they are read
-  TerminalCapabilities capabilities_;  // read at once only when the colours depend on them
+  // The terminal database is read at once only when the colours depend on it; else its key
+  // sequences are read after the first frame.
+  bool keys_pending_;
+  TerminalCapabilities capabilities_;
   Renderer renderer_;
   TerminalInput input_;
   platform::Machine machine_;
@@ -105,27 +105,17 @@ class Session {
 Session::Session(const HostSettings& settings, pixel::ScreenFiles screen_files)
     : settings_(settings),
       screen_files_(std::move(screen_files)),
-      colours_from_environment_(
-          colour_mode_from_environment(std::getenv("NO_COLOR"), std::getenv("COLORTERM"))),
-      capabilities_(colours_from_environment_ ? TerminalCapabilities{} : read_capabilities()),
-      renderer_(colours_from_environment_
-                    ? *colours_from_environment_
-                    : choose_colour_mode(nullptr, nullptr, capabilities_.colours),
+      keys_pending_(colour_mode_from_environment(std::getenv("NO_COLOR"), std::getenv("COLORTERM"))
+                        .has_value()),
+      capabilities_(keys_pending_ ? TerminalCapabilities{} : read_terminal_capabilities(kOutFd)),
+      renderer_(choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+                                   capabilities_.colours),
                 settings.ambiguous),
       input_(kInFd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
              hooks()),
       machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
       size_(size_of_terminal()) {
   renderer_.set_drawing({settings.ambiguous, lines_drawn_narrow(), false});
-}
-
-// The terminal database costs about a tenth of the time to the first frame. When the
-// environment has settled the colours, its key sequences are read just after that frame, before
-// the program waits for a key; only a key typed ahead, and sent as a sequence no built-in table
-// knows, could come before them.
-TerminalCapabilities Session::read_capabilities() {
-  capabilities_read_ = true;
-  return read_terminal_capabilities(kOutFd);
 }
 
 TerminalInput::Hooks Session::hooks() {
@@ -216,9 +206,12 @@ void Session::present() {
     write(renderer_.notice(size_notice(layout_, size_)));
     state_->set_picture_bottom(1);
   }
-  if (!capabilities_read_) {
-    capabilities_ = read_capabilities();
-    input_.add_key_sequences(capabilities_.keys);
+  // The terminal database costs about a tenth of the time to the first frame: read after it,
+  // its key sequences still come before the program waits for a key. Only a key typed ahead, in
+  // a sequence no built-in table knows, could come before them.
+  if (keys_pending_) {
+    keys_pending_ = false;
+    input_.add_key_sequences(read_terminal_capabilities(kOutFd).keys);
   }
 }
 

@@ -121,7 +121,7 @@ int place_cell(const platform::DisplayView& view, int row, int column, Drawing d
   if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
     const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
     if (c < 0x80) {
-      cells[0] = {std::string(1, static_cast<char>(c)), 1, false};
+      cells[0] = {CellText(static_cast<char>(c)), 1, false};
       return 1;
     }
   }
@@ -178,13 +178,6 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
   cells.resize(view.columns);
   for (int column = 0; column < view.columns;) {
     const platform::DisplayCell& cell = view.at(column, row);
-    if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
-      const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
-      if (c < 0x80) {  // most of a screen: written as it is
-        cells[column++] = {CellText(static_cast<char>(c)), 1, false};
-        continue;
-      }
-    }
     const bool has_right =
         column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
     const bool user_defined = cell.part == platform::CellPart::Left &&

@@ -15,12 +15,6 @@ void AtVideo::set_mode(uint8_t new_mode) {
   repaint_text();
 }
 
-void AtVideo::paint_cell(int column, int row) {
-  if (!graphics_mode() || !text.contains(column, row)) return;
-  const TextAttr& attr = text.at(column, row).attr;
-  graphics.paint_tile(column, row, attr.colour, attr.background);
-}
-
 void AtVideo::repaint_text() {
   if (!graphics_mode()) return;
   for (int row = 0; row < text.rows(); ++row) {

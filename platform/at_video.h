@@ -26,7 +26,11 @@ struct AtVideo {
   bool graphics_mode() const { return mode == 0x12; }
   // In mode 0x12: paints a text cell's pixels on the plane, glyph colour as ink, background as
   // paper; or every cell.
-  void paint_cell(int column, int row);
+  void paint_cell(int column, int row) {
+    if (!graphics_mode() || !text.contains(column, row)) return;
+    const TextAttr& attr = text.at(column, row).attr;
+    graphics.paint_tile(column, row, attr.colour, attr.background);
+  }
   void repaint_text();
 
   TextScreen text;

@@ -48,10 +48,6 @@ std::vector<std::string> words(std::string_view text) {
   return found;
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return same_ignoring_case(a, b);
-}
-
 std::optional<Split> internal_command_word(std::string_view line) {
   size_t end = 0;
   while (end < line.size() && is_name_character(line[end])) ++end;

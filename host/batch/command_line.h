@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace batch {
 
 std::string_view trim_blanks(std::string_view text);
@@ -17,7 +19,8 @@ struct Split {
 };
 Split first_word(std::string_view text);
 std::vector<std::string> words(std::string_view text);
-bool equal_ignoring_case(std::string_view a, std::string_view b);
+// Command words, labels and variable names are ASCII and their case does not count.
+using platform::equal_ignoring_case;
 
 // "echo." gives {"echo", "."}, "cd\doc" {"cd", "\doc"}, "echo hi" {"echo", " hi"}: the letters
 // and digits that begin the line, and the rest as it stands. Nothing when the line does not

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cctype>
 
-namespace batch {
+#include "platform/ascii.h"
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
+namespace batch {
+namespace {
+
+// The exact spelling first: a host may hold both "Path" and "PATH".
+template <typename Variables>
+auto find_variable(Variables& variables, std::string_view name) {
+  auto found = std::find_if(variables.begin(), variables.end(),
+                            [&](const auto& variable) { return variable.first == name; });
+  if (found != variables.end()) return found;
+  return std::find_if(variables.begin(), variables.end(), [&](const auto& variable) {
+    return platform::equal_ignoring_case(variable.first, name);
   });
 }
+
+}  // namespace
 
 Environment Environment::from(char* const* entries) {
   Environment environment;
@@ -24,24 +33,13 @@ Environment Environment::from(char* const* entries) {
 }
 
 std::optional<std::string> Environment::get(std::string_view name) const {
-  // The exact spelling first: a host may hold both "Path" and "PATH".
-  for (const auto& [key, value] : variables_) {
-    if (key == name) return value;
-  }
-  for (const auto& [key, value] : variables_) {
-    if (same_ignoring_case(key, name)) return value;
-  }
-  return std::nullopt;
+  const auto found = find_variable(variables_, name);
+  if (found == variables_.end()) return std::nullopt;
+  return found->second;
 }
 
 void Environment::set(std::string_view name, std::string_view value) {
-  auto found = std::find_if(variables_.begin(), variables_.end(),
-                            [&](const auto& variable) { return variable.first == name; });
-  if (found == variables_.end()) {
-    found = std::find_if(variables_.begin(), variables_.end(), [&](const auto& variable) {
-      return same_ignoring_case(variable.first, name);
-    });
-  }
+  const auto found = find_variable(variables_, name);
   if (value.empty()) {
     if (found != variables_.end()) variables_.erase(found);
     return;

@@ -25,7 +25,4 @@ class Environment {
   std::vector<std::pair<std::string, std::string>> variables_;
 };
 
-// True when two names differ at most in the case of ASCII letters.
-bool same_ignoring_case(std::string_view a, std::string_view b);
-
 }  // namespace batch

@@ -1,11 +1,10 @@
 #include "host/batch/batch_script.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "host/common/glyphs.h"
 #include "host/common/sjis_text.h"
+#include "host/common/whole_file.h"
 
 namespace batch {
 namespace {
@@ -28,15 +27,13 @@ bool has_non_ascii(std::string_view text) {
 
 }  // namespace
 
-std::optional<BatchScript> load_batch_script(const std::string& host_path, const std::string& name,
+std::optional<BatchScript> load_batch_script(const std::string& host_path,
                                              platform::TextEncoding encoding) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  if (host::read_whole_file(host_path, bytes)) return std::nullopt;
   bytes = bytes.substr(0, bytes.find(kEndOfFileMark));
 
-  BatchScript script{name, false, {}};
+  BatchScript script{host_path, false, {}};
   script.utf8 =
       encoding == platform::TextEncoding::Utf8 ||
       (encoding == platform::TextEncoding::Auto && has_non_ascii(bytes) && valid_utf8(bytes));

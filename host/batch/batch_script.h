@@ -20,7 +20,7 @@ struct BatchScript {
 };
 
 // Nothing when the file cannot be read.
-std::optional<BatchScript> load_batch_script(const std::string& host_path, const std::string& name,
+std::optional<BatchScript> load_batch_script(const std::string& host_path,
                                              platform::TextEncoding encoding);
 
 }  // namespace batch

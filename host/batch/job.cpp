@@ -6,6 +6,7 @@
 #include "host/batch/child_process.h"
 #include "host/batch/command_line.h"
 #include "host/batch/expansion.h"
+#include "host/common/host_settings.h"
 #include "platform/drive_map.h"
 
 namespace batch {
@@ -37,10 +38,8 @@ Job::Job(Environment environment, JobOptions options, JobTerminal& terminal)
 
 // KOYOMI_TEXT of the job's environment, as the launcher reads it; auto unless sjis or utf-8.
 platform::TextEncoding Job::text_encoding() const {
-  const std::string value = environment_.get("KOYOMI_TEXT").value_or("");
-  if (value == "sjis") return platform::TextEncoding::ShiftJis;
-  if (value == "utf-8") return platform::TextEncoding::Utf8;
-  return platform::TextEncoding::Auto;
+  return host::text_encoding_named(environment_.get("KOYOMI_TEXT").value_or(""))
+      .value_or(platform::TextEncoding::Auto);
 }
 
 // KOYOMI_DRIVE_A .. KOYOMI_DRIVE_Z of the job's environment.
@@ -154,7 +153,7 @@ bool Job::start_batch(std::string_view name, std::string_view arguments, bool ca
                       bool on_path) {
   const std::optional<std::string> host_path = find_batch_file(name, on_path);
   if (!host_path) return false;
-  std::optional<BatchScript> script = load_batch_script(*host_path, *host_path, text_encoding());
+  std::optional<BatchScript> script = load_batch_script(*host_path, text_encoding());
   if (!script) {
     say("koyomi-batch: cannot read " + std::string(name));
     return true;

@@ -154,7 +154,7 @@ Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames
 }
 
 Problem read_text(std::string_view value, HostSettings& settings, HostNames) {
-  const auto encoding = choose(kTextEncodings, value);
+  const auto encoding = text_encoding_named(value);
   if (!encoding) return "must be auto, sjis or utf-8: " + std::string(value);
   settings.machine.text.encoding = *encoding;
   return std::nullopt;
@@ -193,6 +193,10 @@ std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
   settings.machine.drives = platform::DriveMap::from_environment(getenv);
   settings.machine.text.encoder = unicode_to_sjis;
   return settings;
+}
+
+std::optional<platform::TextEncoding> text_encoding_named(std::string_view value) {
+  return choose(kTextEncodings, value);
 }
 
 }  // namespace host

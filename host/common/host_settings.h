@@ -2,6 +2,7 @@
 // emulate, which host presents it, and what the host feeds in and writes out.
 #pragma once
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,5 +31,8 @@ using Getenv = std::function<const char*(const char*)>;
 // KOYOMI_HOST may name.
 std::variant<HostSettings, std::string> read_host_settings(
     const Getenv& getenv, std::span<const std::string_view> host_names);
+
+// What a KOYOMI_TEXT value names (auto, sjis or utf-8); nothing for another word.
+std::optional<platform::TextEncoding> text_encoding_named(std::string_view value);
 
 }  // namespace host

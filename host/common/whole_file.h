@@ -1,4 +1,4 @@
-// Reading a whole host file, for the settings and the font: the bytes, or why not.
+// Reading a whole host file (the settings, the font, a batch file): the bytes, or why not.
 #pragma once
 #include <optional>
 #include <string>

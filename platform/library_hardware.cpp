@@ -51,10 +51,6 @@ void fill_box(Machine& machine, int x1, int y1, int x2, int y2, uint8_t colour, 
 
 namespace mouse_port {
 
-bool present(const Machine& machine) {
-  return machine.devices().mouse.has_value();
-}
-
 void place(Machine& machine, int x, int y) {
   if (BusMouse* mouse = bus_mouse(machine)) mouse->place(x, y);
 }

@@ -38,7 +38,6 @@ void fill_box(Machine& machine, int x1, int y1, int x2, int y2, uint8_t colour, 
 
 namespace mouse_port {
 
-bool present(const Machine& machine);
 // Sets the counters, without an interrupt.
 void place(Machine& machine, int x, int y);
 void install_handler(Machine& machine, BusMouse::Handler handler);

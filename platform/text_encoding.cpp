@@ -1,6 +1,7 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -55,22 +56,6 @@ class Utf8Decoder {
   char32_t value_ = 0;
   char32_t character_ = 0;
 };
-
-std::string utf8_of(char32_t c) {
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-  } else if (c < 0x10000) {
-    text += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-             static_cast<char>(0x80 | (c & 0x3F))};
-  } else {
-    text += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-             static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-  }
-  return text;
-}
 
 // What one look through the file found.
 struct Survey {
@@ -184,7 +169,7 @@ class Utf8ToSjisSource : public ByteSource {
 std::string describe(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return std::string(code) + " (" + utf8_of(c) + ")";
+  return std::string(code) + " (" + utf8(c) + ")";
 }
 
 }  // namespace
@@ -202,8 +187,8 @@ std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
     errno = EIO;
     return nullptr;
   }
-  const bool utf8 = reading.encoding == TextEncoding::Utf8 || (found.valid && found.non_ascii);
-  if (!utf8) return open_host_file(host_path);
+  const bool as_utf8 = reading.encoding == TextEncoding::Utf8 || (found.valid && found.non_ascii);
+  if (!as_utf8) return open_host_file(host_path);
   if (!found.valid) {
     problem = "line " + std::to_string(found.malformed_line) + ": bytes that are not UTF-8";
   } else if (found.unconvertible) {
@@ -217,6 +202,23 @@ std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
   std::unique_ptr<ByteSource> source = open_host_file(host_path);
   if (!source) return nullptr;
   return std::make_unique<Utf8ToSjisSource>(std::move(source), reading.encoder);
+}
+
+std::string utf8(char32_t c) {
+  assert(c <= 0x10FFFF);
+  std::string text;
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    text += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))};
+  } else {
+    text += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+             static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return text;
 }
 
 }  // namespace platform

@@ -30,6 +30,9 @@ struct TextReading {
 // errno EILSEQ and `problem` set ("line 3: U+2603 (☃) has no Shift_JIS form") when it is to be
 // converted and cannot be: the file is then unreadable as a whole, before the program reads a
 // byte of it. The file is looked through once to decide, then read; both stream.
+// The UTF-8 bytes of a code point (at most U+10FFFF).
+std::string utf8(char32_t c);
+
 std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
                                              const TextReading& reading, std::string& problem);
 

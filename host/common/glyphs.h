@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/text_encoding.h"
 
 namespace host {
 
@@ -38,7 +39,7 @@ Glyph two_column_glyph(uint16_t code,
 // the half-width katakana; U+FFFD for control codes and lone lead bytes.
 char32_t single_byte_character(uint8_t code);
 
-std::string utf8(char32_t c);
+using platform::utf8;
 // The UTF-8 character that starts at `at`, moving `at` past it; nothing (and `at` unmoved) for a
 // malformed or cut-off sequence.
 std::optional<char32_t> utf8_next(std::string_view text, size_t& at);

@@ -3,13 +3,14 @@
 // write none, and mapping it (with zlib) is a good part of a start's cost.
 #include "host/pixel/png_file.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "host/common/shared_library.h"
 
 namespace host::pixel {
 namespace {
@@ -21,36 +22,20 @@ struct Png {
   decltype(&png_image_free) free = nullptr;
 };
 
-// The library's entry points, or the reason it cannot be loaded; loaded once, kept to the end.
+// The library's entry points, or the reason it cannot be loaded; tried once.
 const Png* load_png(std::string& error) {
   static Png png;
-  static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      failure = std::string("cannot load libpng: ") + dlerror();
-    } else {
-      const struct {
-        const char* name;
-        void** slot;
-      } entries[] = {
-          {"png_image_write_to_stdio", reinterpret_cast<void**>(&png.write_to_stdio)},
-          {"png_image_begin_read_from_file", reinterpret_cast<void**>(&png.begin_read_from_file)},
-          {"png_image_finish_read", reinterpret_cast<void**>(&png.finish_read)},
-          {"png_image_free", reinterpret_cast<void**>(&png.free)},
-      };
-      for (const auto& entry : entries) {
-        *entry.slot = dlsym(handle, entry.name);
-        if (*entry.slot == nullptr && failure.empty()) {
-          failure = std::string("cannot load libpng: ") + entry.name + " is missing";
-        }
-      }
-    }
-  }
-  if (!failure.empty()) {
-    error = failure;
+  static const std::optional<std::string> failure = [] {
+    const LibraryEntry entries[] = {
+        {"png_image_write_to_stdio", reinterpret_cast<void**>(&png.write_to_stdio)},
+        {"png_image_begin_read_from_file", reinterpret_cast<void**>(&png.begin_read_from_file)},
+        {"png_image_finish_read", reinterpret_cast<void**>(&png.finish_read)},
+        {"png_image_free", reinterpret_cast<void**>(&png.free)},
+    };
+    return load_library("libpng16.so.16", "libpng", entries);
+  }();
+  if (failure) {
+    error = *failure;
     return nullptr;
   }
   return &png;

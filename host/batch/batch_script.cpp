@@ -10,6 +10,7 @@ namespace batch {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool valid_utf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
@@ -38,6 +39,9 @@ std::optional<BatchScript> load_batch_script(const std::string& host_path,
       encoding == platform::TextEncoding::Utf8 ||
       (encoding == platform::TextEncoding::Auto && has_non_ascii(bytes) && valid_utf8(bytes));
   std::string_view rest = bytes;
+  // A byte-order mark, as some editors write, is no part of the first line (the launcher's own
+  // reader drops it too).
+  if (script.utf8 && rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
   while (!rest.empty()) {
     const size_t newline = rest.find('\n');
     std::string_view line = rest.substr(0, newline);

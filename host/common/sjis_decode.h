@@ -1,6 +1,7 @@
 // Two-byte Shift_JIS codes as Unicode, for hosts that show the emulated text screen: the standard
-// codes through the system's CP932 converter, and the NEC PC-98 line pieces (86 xx), which no
-// standard table holds, as the JIS box-drawing characters of the same shape.
+// codes as the C library's CP932 converter gives them (from a table made with it when the
+// program is built), and the NEC PC-98 line pieces (86 xx), which no standard table holds, as
+// the JIS box-drawing characters of the same shape.
 #pragma once
 #include <cstdint>
 #include <optional>

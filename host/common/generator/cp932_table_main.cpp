@@ -1,0 +1,68 @@
+// Writes the C++ source of host::cp932::kToUnicode to standard output: each two-byte code through
+// the C library's CP932 converter, kept where it gives one character outside the private use area.
+#include <iconv.h>
+
+#include <cstdio>
+
+#include "host/common/cp932_table.h"
+
+namespace {
+
+constexpr char32_t kNone = host::cp932::kNoCharacter;
+
+bool is_private_use(char32_t c) {
+  return c >= 0xE000 && c <= 0xF8FF;
+}
+
+char32_t convert(iconv_t converter, uint16_t code) {
+  char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  unsigned char out[8];
+  char* in_ptr = in;
+  char* out_ptr = reinterpret_cast<char*>(out);
+  size_t in_left = sizeof in;
+  size_t out_left = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
+    return kNone;
+  }
+  if (in_left != 0 || sizeof out - out_left != 4) return kNone;
+  const char32_t c =
+      char32_t{out[0]} << 24 | char32_t{out[1]} << 16 | char32_t{out[2]} << 8 | out[3];
+  return is_private_use(c) || c >= 0xFFFF ? kNone : c;
+}
+
+}  // namespace
+
+int main() {
+  const iconv_t converter = iconv_open("UCS-4BE", "CP932");
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    std::perror("cp932_table: no CP932 converter");
+    return 1;
+  }
+  static char16_t table[host::cp932::kLeads * host::cp932::kTrails];
+  int found = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const auto code = static_cast<uint16_t>(lead << 8 | trail);
+      const char32_t c = trail == 0x7F ? kNone : convert(converter, code);
+      table[host::cp932::slot_of(code)] = static_cast<char16_t>(c);
+      found += c != kNone;
+    }
+  }
+  iconv_close(converter);
+  // A converter that knows next to nothing would make a table that shows no kanji at all.
+  if (found < 7000) {
+    std::fprintf(stderr, "cp932_table: the CP932 converter gave only %d characters\n", found);
+    return 1;
+  }
+  std::printf("// Made by host/common/generator/cp932_table_main.cpp; not to be edited.\n");
+  std::printf("#include \"host/common/cp932_table.h\"\n\n");
+  std::printf("namespace host::cp932 {\n\nconst char16_t kToUnicode[kLeads * kTrails] = {\n");
+  for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {
+    std::printf("%s0x%04X,%s", i % 12 == 0 ? "    " : "", static_cast<unsigned>(table[i]),
+                i % 12 == 11 ? "\n" : " ");
+  }
+  std::printf("\n};\n\n}  // namespace host::cp932\n");
+  return std::ferror(stdout) ? 1 : 0;
+}

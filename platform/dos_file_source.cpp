@@ -27,6 +27,10 @@ class HostFileSource final : public ByteSource {
     }
   }
   bool failed() const override { return failed_; }
+  bool rewind() override {
+    failed_ = false;
+    return ::lseek(fd_, 0, SEEK_SET) == 0;
+  }
 
  private:
   int fd_;
@@ -62,7 +66,7 @@ std::unique_ptr<ByteSource> open_host_file(const std::string& host_path) {
     errno = error;
     return nullptr;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd, F_SETFL, 0);  // clears O_NONBLOCK, the only status flag it was opened with
   return std::make_unique<HostFileSource>(fd);
 }
 

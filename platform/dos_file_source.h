@@ -15,6 +15,8 @@ class ByteSource {
   virtual size_t read(char* buffer, size_t size) = 0;
   // True once a read failed.
   virtual bool failed() const = 0;
+  // Back to the first byte, for a second pass over the same file; false when the source cannot.
+  virtual bool rewind() { return false; }
 };
 
 // A regular host file, opened for reading. Anything else (missing, unreadable, a directory, a

@@ -85,7 +85,9 @@ bool names_entry(const fs::path& path) {
 std::optional<std::string> find_entry(const fs::path& directory, const std::string& name,
                                       bool want_directory) {
   const auto fits = [&](const fs::path& p) {
-    return names_entry(p) && names_directory(p) == want_directory;
+    std::error_code ec;
+    const fs::file_status status = fs::status(p, ec);
+    return fs::exists(status) && fs::is_directory(status) == want_directory;
   };
   if (fits(directory / name)) return name;
   std::vector<std::string> matches;
@@ -161,7 +163,8 @@ std::optional<fs::path> walk(std::string_view dos_path, const DriveMap& drives, 
     if (!entry) return std::nullopt;
     path /= *entry;
   }
-  if (names_directory(path) != (target == Target::Directory)) return std::nullopt;
+  // A component found is already of the kind asked for; the root alone is looked at here.
+  if (names.empty() && names_directory(path) != (target == Target::Directory)) return std::nullopt;
   return path;
 }
 

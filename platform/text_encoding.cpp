@@ -179,16 +179,16 @@ std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
   if (reading.encoding == TextEncoding::ShiftJis || !reading.encoder) {
     return open_host_file(host_path);
   }
-  std::unique_ptr<ByteSource> look = open_host_file(host_path);
-  if (!look) return nullptr;
-  const Survey found = survey(*look, reading.encoder);
-  look.reset();
-  if (found.read_failed) {
+  // The file is looked through and then read from its start again, through the same open file.
+  std::unique_ptr<ByteSource> source = open_host_file(host_path);
+  if (!source) return nullptr;
+  const Survey found = survey(*source, reading.encoder);
+  if (found.read_failed || !source->rewind()) {
     errno = EIO;
     return nullptr;
   }
   const bool as_utf8 = reading.encoding == TextEncoding::Utf8 || (found.valid && found.non_ascii);
-  if (!as_utf8) return open_host_file(host_path);
+  if (!as_utf8) return source;
   if (!found.valid) {
     problem = "line " + std::to_string(found.malformed_line) + ": bytes that are not UTF-8";
   } else if (found.unconvertible) {
@@ -199,8 +199,6 @@ std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
     errno = EILSEQ;
     return nullptr;
   }
-  std::unique_ptr<ByteSource> source = open_host_file(host_path);
-  if (!source) return nullptr;
   return std::make_unique<Utf8ToSjisSource>(std::move(source), reading.encoder);
 }
 

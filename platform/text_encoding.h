@@ -29,7 +29,8 @@ struct TextReading {
 // (a leading byte order mark dropped). nullptr with errno set when it cannot be opened, and with
 // errno EILSEQ and `problem` set ("line 3: U+2603 (☃) has no Shift_JIS form") when it is to be
 // converted and cannot be: the file is then unreadable as a whole, before the program reads a
-// byte of it. The file is looked through once to decide, then read; both stream.
+// byte of it. The file is looked through once to decide, then read from its start again through
+// the same open file; both stream.
 // The UTF-8 bytes of a code point (at most U+10FFFF).
 std::string utf8(char32_t c);
 

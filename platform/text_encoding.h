@@ -20,6 +20,9 @@ enum class TextEncoding {
 // One Unicode character in Shift_JIS, one or two bytes; nothing when it has no Shift_JIS form.
 using SjisEncoder = std::function<std::optional<std::string>(char32_t)>;
 
+// The UTF-8 bytes of a code point (at most U+10FFFF).
+std::string utf8(char32_t c);
+
 struct TextReading {
   TextEncoding encoding = TextEncoding::Auto;
   SjisEncoder encoder;  // unset: every file is read as it is
@@ -31,9 +34,6 @@ struct TextReading {
 // converted and cannot be: the file is then unreadable as a whole, before the program reads a
 // byte of it. The file is looked through once to decide, then read from its start again through
 // the same open file; both stream.
-// The UTF-8 bytes of a code point (at most U+10FFFF).
-std::string utf8(char32_t c);
-
 std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
                                              const TextReading& reading, std::string& problem);
 

@@ -54,7 +54,8 @@ AtKey at_key_poll() {
     key.key_word = platform::at_bios::key_read(machine());
     key.shift_flags = platform::at_bios::shift_flags(machine());
   }
-  trace().call("at_key_poll", "", trace_hex(key.key_word) + "," + trace_hex(key.shift_flags));
+  if (trace().enabled())
+    trace().call("at_key_poll", "", trace_hex(key.key_word) + "," + trace_hex(key.shift_flags));
   return key;
 }
 
@@ -63,7 +64,8 @@ int at_key_translate(uint16_t shift_flags, uint16_t key_word) {
   const bool extended = character == 0 || character == 0xE0;
   const int code =
       extended ? extended_key_code(key_word >> 8, (shift_flags & shift_key_flags) != 0) : character;
-  trace().call("at_key_translate", trace_hex(shift_flags) + "," + trace_hex(key_word),
-               std::to_string(code));
+  if (trace().enabled())
+    trace().call("at_key_translate", trace_hex(shift_flags) + "," + trace_hex(key_word),
+                 std::to_string(code));
   return code;
 }

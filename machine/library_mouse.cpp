@@ -67,7 +67,7 @@ void mouse_open(int colour1, int colour2) {
     shown->pattern = default_cursor;
     platform::mouse_port::install_handler(machine(), mouse_interrupt);
   }
-  trace().call("mouse_open", trace_numbers({colour1, colour2}));
+  if (trace().enabled()) trace().call("mouse_open", trace_numbers({colour1, colour2}));
 }
 
 void mouse_show() {
@@ -91,5 +91,6 @@ void mouse_shape(int hot_x, int hot_y, int colour1, int colour2, const uint16_t*
     shown->colour2 = static_cast<uint8_t>(colour2);
     std::copy(pattern, pattern + 32, shown->pattern.begin());
   }
-  trace().call("mouse_shape", trace_numbers({hot_x, hot_y, colour1, colour2}));
+  if (trace().enabled())
+    trace().call("mouse_shape", trace_numbers({hot_x, hot_y, colour1, colour2}));
 }

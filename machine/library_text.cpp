@@ -36,7 +36,7 @@ std::string video_state_text(const VideoState& s) {
 uint16_t detect_machine() {
   const uint16_t state =
       machine().family() == platform::Family::Pc98 ? machine_pc98 : machine_at_video;
-  trace().call("detect_machine", "", trace_hex(state));
+  if (trace().enabled()) trace().call("detect_machine", "", trace_hex(state));
   return state;
 }
 
@@ -51,7 +51,7 @@ int text_rows() {
   const bool pc98 = machine().family() == platform::Family::Pc98;
   const int rows = pc98 ? platform::bios_data_byte(machine(), 0x0000, 0x0712) + 1
                         : platform::bios_data_byte(machine(), 0x0040, 0x0084) + 1;
-  trace().call("text_rows", "", std::to_string(rows));
+  if (trace().enabled()) trace().call("text_rows", "", std::to_string(rows));
   return rows;
 }
 
@@ -66,12 +66,12 @@ void at_text_clear() {
 
 void at_set_cursor(int column, int row) {
   platform::at_bios::set_cursor_position(machine(), column, row);
-  trace().call("at_set_cursor", trace_numbers({column, row}));
+  if (trace().enabled()) trace().call("at_set_cursor", trace_numbers({column, row}));
 }
 
 uint16_t cursor_shape_get() {
   const uint16_t shape = platform::at_bios::cursor_shape(machine());
-  trace().call("cursor_shape_get", "", trace_hex(shape));
+  if (trace().enabled()) trace().call("cursor_shape_get", "", trace_hex(shape));
   return shape;
 }
 
@@ -79,7 +79,8 @@ void cursor_shape_set(uint16_t shape) {
   const bool changed =
       platform::vga::present(machine()) && platform::at_bios::cursor_shape(machine()) != shape;
   if (changed) platform::at_bios::set_cursor_shape(machine(), shape);
-  trace().call("cursor_shape_set", trace_hex(shape), changed ? "written" : "same");
+  if (trace().enabled())
+    trace().call("cursor_shape_set", trace_hex(shape), changed ? "written" : "same");
 }
 
 void video_state_save(VideoState* state) {
@@ -87,7 +88,7 @@ void video_state_save(VideoState* state) {
   state->rows = static_cast<uint8_t>(platform::bios_data_byte(machine(), 0x0040, 0x0084) + 1);
   state->columns = static_cast<uint8_t>(platform::at_bios::text_columns(machine()));
   state->reserved = 0;
-  trace().call("video_state_save", "", video_state_text(*state));
+  if (trace().enabled()) trace().call("video_state_save", "", video_state_text(*state));
 }
 
 void video_state_restore(const VideoState* state) {
@@ -95,5 +96,5 @@ void video_state_restore(const VideoState* state) {
     platform::at_bios::set_mode(machine(), state->mode);
     platform::at_bios::set_text_rows(machine(), state->rows);
   }
-  trace().call("video_state_restore", video_state_text(*state));
+  if (trace().enabled()) trace().call("video_state_restore", video_state_text(*state));
 }

@@ -46,7 +46,8 @@ int vga_open(int mode, int width, int height) {
     platform::at_bios::set_mode(machine(), vga_graphics_mode);
     platform::vga::load_palette(machine(), vga_palette);
   }
-  trace().call("vga_open", trace_numbers({mode, width, height}), ok ? "1" : "0");
+  if (trace().enabled())
+    trace().call("vga_open", trace_numbers({mode, width, height}), ok ? "1" : "0");
   return ok ? 1 : 0;
 }
 
@@ -63,7 +64,8 @@ void vga_pen(uint16_t operation, int colour) {
   LibraryState& library = library_state();
   library.pen_operation = operation;
   library.pen_colour = static_cast<uint8_t>(colour & 0x0F);
-  trace().call("vga_pen", trace_hex(operation) + "," + std::to_string(colour));
+  if (trace().enabled())
+    trace().call("vga_pen", trace_hex(operation) + "," + std::to_string(colour));
 }
 
 void vga_box(int x1, int y1, int x2, int y2) {
@@ -71,5 +73,5 @@ void vga_box(int x1, int y1, int x2, int y2) {
   const platform::RasterOp op = raster_ops[(library.pen_operation >> 11) & 3];
   const auto plane_mask = static_cast<uint8_t>((library.pen_operation >> 4) & 0x0F);
   platform::vga::fill_box(machine(), x1, y1, x2, y2, library.pen_colour, op, plane_mask);
-  trace().call("vga_box", trace_numbers({x1, y1, x2, y2}));
+  if (trace().enabled()) trace().call("vga_box", trace_numbers({x1, y1, x2, y2}));
 }

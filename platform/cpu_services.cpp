@@ -47,8 +47,9 @@ void enable_interrupts(Machine& machine) {
 
 uint8_t peek_byte(Machine& machine, uint16_t segment, uint16_t offset) {
   const uint8_t value = bios_data_byte(machine, segment, offset);
-  machine.devices().trace.call("peek_byte", trace_hex(segment) + "," + trace_hex(offset),
-                               trace_hex(value, 2));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("peek_byte", trace_hex(segment) + "," + trace_hex(offset),
+                                 trace_hex(value, 2));
   return value;
 }
 

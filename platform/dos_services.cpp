@@ -92,13 +92,15 @@ void fast_putc(Machine& machine, uint8_t byte) {
 
 ClockReading get_date(Machine& machine) {
   const ClockReading reading = machine.devices().clock.read();
-  machine.devices().trace.call("dos_get_date", "", date_text(reading));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_get_date", "", date_text(reading));
   return reading;
 }
 
 ClockReading get_time(Machine& machine) {
   const ClockReading reading = machine.devices().clock.read();
-  machine.devices().trace.call("dos_get_time", "", time_text(reading));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_get_time", "", time_text(reading));
   return reading;
 }
 
@@ -106,7 +108,8 @@ int key_wait(Machine& machine) {
   Machine::Devices& d = machine.devices();
   std::optional<int> character;
   while (!(character = take_character(d))) machine.pump_input();
-  d.trace.call("dos_key_wait", "", trace_hex(static_cast<unsigned>(*character), 2));
+  if (d.trace.enabled())
+    d.trace.call("dos_key_wait", "", trace_hex(static_cast<unsigned>(*character), 2));
   return *character;
 }
 
@@ -116,13 +119,14 @@ void exit(Machine& machine, int code) {
     if (file) file->close();
     file.reset();
   }
-  d.trace.call("dos_exit", std::to_string(code));
+  if (d.trace.enabled()) d.trace.call("dos_exit", std::to_string(code));
   throw ProgramExit{code};
 }
 
 void* allocate(Machine& machine, size_t size) {
   void* block = machine.devices().heap.allocate(size);
-  machine.devices().trace.call("dos_alloc", std::to_string(size), block ? "ok" : "null");
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_alloc", std::to_string(size), block ? "ok" : "null");
   return block;
 }
 
@@ -133,7 +137,9 @@ int open(Machine& machine, const char* path, const char* mode) {
     d.files[handle] = open_file(d, path, mode);
     if (!d.files[handle]) handle = -1;
   }
-  d.trace.call("dos_open", trace_quoted(path) + "," + trace_quoted(mode), ok_or_fail(handle >= 0));
+  if (d.trace.enabled())
+    d.trace.call("dos_open", trace_quoted(path) + "," + trace_quoted(mode),
+                 ok_or_fail(handle >= 0));
   return handle;
 }
 
@@ -141,22 +147,25 @@ size_t read_line(Machine& machine, int handle, char* buffer, int size) {
   DosTextFile* file = file_of(machine, handle);
   const size_t count =
       file != nullptr && size >= 2 ? file->read_line(buffer, static_cast<size_t>(size)) : 0;
-  machine.devices().trace.call("dos_gets", std::to_string(size),
-                               count > 0 ? trace_quoted(std::string_view(buffer, count)) : "eof");
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_gets", std::to_string(size),
+                                 count > 0 ? trace_quoted(std::string_view(buffer, count)) : "eof");
   return count;
 }
 
 bool write(Machine& machine, int handle, std::string_view bytes) {
   DosTextFile* file = file_of(machine, handle);
   const bool ok = file != nullptr && file->write(bytes.data(), bytes.size());
-  machine.devices().trace.call("dos_write", trace_quoted(bytes), ok_or_fail(ok));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_write", trace_quoted(bytes), ok_or_fail(ok));
   return ok;
 }
 
 bool puts(Machine& machine, int handle, const char* text) {
   DosTextFile* file = file_of(machine, handle);
   const bool ok = file != nullptr && file->write(text, std::strlen(text));
-  machine.devices().trace.call("dos_puts", trace_quoted(text), ok_or_fail(ok));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_puts", trace_quoted(text), ok_or_fail(ok));
   return ok;
 }
 
@@ -172,7 +181,8 @@ bool remove(Machine& machine, const char* path) {
   std::optional<std::string> host_path =
       resolve_dos_path(path, machine.devices().options.drives, false);
   const bool ok = host_path && std::remove(host_path->c_str()) == 0;
-  machine.devices().trace.call("dos_remove", trace_quoted(path), ok_or_fail(ok));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("dos_remove", trace_quoted(path), ok_or_fail(ok));
   return ok;
 }
 

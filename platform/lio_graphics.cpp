@@ -42,8 +42,9 @@ void ginit(Machine& machine) {
 
 void gscreen(Machine& machine, int mode, int screen_switch, int active_screen, int display_screen) {
   if (Pc98Video* v = video(machine)) v->graphics_shown = display_screen != 0;
-  machine.devices().trace.call("lio_gscreen",
-                               trace_numbers({mode, screen_switch, active_screen, display_screen}));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call(
+        "lio_gscreen", trace_numbers({mode, screen_switch, active_screen, display_screen}));
 }
 
 void gcolor1(Machine& machine, int background, int border, int foreground, int palette_mode) {
@@ -52,14 +53,16 @@ void gcolor1(Machine& machine, int background, int border, int foreground, int p
     v->palette_mode = refused ? kEightColours : palette_mode;
     v->graphics_foreground = foreground;
   }
-  machine.devices().trace.call("lio_gcolor1",
-                               trace_numbers({background, border, foreground, palette_mode}));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("lio_gcolor1",
+                                 trace_numbers({background, border, foreground, palette_mode}));
 }
 
 void gcolor2(Machine& machine, int entry, uint16_t code) {
   Pc98Video* v = video(machine);
   if (v != nullptr && entry >= 0 && entry < 16) v->palette.set_pc98(entry, code);
-  machine.devices().trace.call("lio_gcolor2", std::to_string(entry) + "," + trace_hex(code, 3));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("lio_gcolor2", std::to_string(entry) + "," + trace_hex(code, 3));
 }
 
 void gpset(Machine& machine, int x, int y, int colour) {
@@ -67,13 +70,15 @@ void gpset(Machine& machine, int x, int y, int colour) {
     const int shown = v->palette_mode == kSixteenColours ? colour & 0x0F : colour & 0x07;
     v->graphics.set_pixel(x, y, static_cast<uint8_t>(shown));
   }
-  machine.devices().trace.call("lio_gpset", trace_numbers({x, y, colour}));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("lio_gpset", trace_numbers({x, y, colour}));
 }
 
 int gpoint(Machine& machine, int x, int y) {
   Pc98Video* v = video(machine);
   const int colour = v != nullptr && v->graphics.contains(x, y) ? v->graphics.paper(x, y) : -1;
-  machine.devices().trace.call("lio_gpoint", trace_numbers({x, y}), std::to_string(colour));
+  if (machine.devices().trace.enabled())
+    machine.devices().trace.call("lio_gpoint", trace_numbers({x, y}), std::to_string(colour));
   return colour;
 }
 

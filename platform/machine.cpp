@@ -80,12 +80,6 @@ Family Machine::family() const {
 const MachineOptions& Machine::options() const {
   return devices_->options;
 }
-Machine::Devices& Machine::devices() {
-  return *devices_;
-}
-const Machine::Devices& Machine::devices() const {
-  return *devices_;
-}
 ClockReading Machine::clock_reading() const {
   return devices_->clock.read();
 }
@@ -111,7 +105,7 @@ void Machine::pump_input() {
     d.trace.line("event end");
     throw InputExhausted{};
   }
-  d.trace.line("event " + input_event_text(*event));
+  if (d.trace.enabled()) d.trace.line("event " + input_event_text(*event));
   apply(d, *event);
 }
 

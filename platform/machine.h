@@ -74,10 +74,10 @@ class Machine {
   // none. The keyboard services call this when no key is waiting.
   void pump_input();
 
-  // The internals, for the service layer and tests.
+  // The internals, for the service layer and tests. Inline: every console byte goes through.
   struct Devices;
-  Devices& devices();
-  const Devices& devices() const;
+  Devices& devices() { return *devices_; }
+  const Devices& devices() const { return *devices_; }
 
  private:
   std::unique_ptr<Devices> devices_;

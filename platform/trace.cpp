@@ -83,10 +83,6 @@ void Trace::line(std::string_view text) {
   write_line(text);
 }
 
-void Trace::console_byte(uint8_t byte) {
-  if (file_ != nullptr) run_ += static_cast<char>(byte);
-}
-
 void Trace::end_run() {
   if (run_.empty()) return;
   std::string text = "int29 " + trace_quoted(run_);

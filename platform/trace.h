@@ -30,9 +30,14 @@ class Trace {
   Trace& operator=(const Trace&) = delete;
 
   bool enabled() const { return file_ != nullptr; }
+  // Callers spell out arguments and results only when enabled(): most runs trace nothing, and
+  // building the strings would cost more than many of the calls themselves.
   void call(std::string_view name, std::string_view args, std::string_view result = {});
   void line(std::string_view text);
-  void console_byte(uint8_t byte);
+  // Inline: every byte the program writes to the console comes here.
+  void console_byte(uint8_t byte) {
+    if (file_ != nullptr) run_ += static_cast<char>(byte);
+  }
   // Writes the pending console run, if any.
   void end_run();
 

@@ -32,7 +32,8 @@ TextAttr cell_attr(const Rendition& r) {
 }
 
 // IBM colour numbers: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white.
-constexpr ConsoleFamily kDosv{{0, 4, 2, 6, 1, 5, 3, 7}, kRenditions, kSequences, 0b100, cell_attr};
+constexpr ConsoleFamily kDosv{
+    {0, 4, 2, 6, 1, 5, 3, 7}, kRenditions, kSequences, 0b100, cell_attr, true};
 
 // The screen modes that ESC [ = n h selects.
 struct ScreenMode {

@@ -22,21 +22,31 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
       family_(family),
       attr_(family.cell_attr(rendition_)) {}
 
-// A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
-// from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
-// join an unrelated byte into a wrong character nor shift what follows.
 void TextConsole::write(uint8_t byte) {
   // Most of what a program writes is plain ASCII between sequences: printed as it comes.
   if (byte >= 0x20 && byte < 0x7F && parser_.in_ground()) return print(1, byte);
+  parse(byte);
+}
+
+// A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
+// from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
+// join an unrelated byte into a wrong character nor shift what follows.
+void TextConsole::parse(uint8_t byte) {
   if (parser_.lead_pending() && (column_ != lead_column_ || row_ != lead_row_)) {
     parser_.drop_lead();
   }
-  for (const EscapeToken& token : parser_.feed(byte)) {
-    route_token(*this, token, std::span<const ConsoleRoute>(kControls), family_.sequences);
-  }
+  // Most bytes of a sequence or a pair complete nothing yet.
+  const EscapeTokens& tokens = parser_.feed(byte);
+  if (tokens.count != 0) act_on(tokens);
   if (parser_.lead_pending()) {
     lead_column_ = column_;
     lead_row_ = row_;
+  }
+}
+
+void TextConsole::act_on(const EscapeTokens& tokens) {
+  for (const EscapeToken& token : tokens) {
+    route_token(*this, token, std::span<const ConsoleRoute>(kControls), family_.sequences);
   }
 }
 
@@ -44,6 +54,15 @@ void TextConsole::write(uint8_t byte) {
 // screen. A two-column character does not start in the last column: it goes to the next line
 // whole. Writing over half of a two-column character blanks its other half, which changes too.
 void TextConsole::print(int width, uint16_t code) {
+  // Nearly every character lands inside the screen and cuts no pair: written at once.
+  if (!text_.put_unbroken(column_, row_, width, code, attr_)) return print_cutting(width, code);
+  if (family_.paints_cells) {
+    for (int c = column_; c < column_ + width; ++c) cell_changed(c, row_);
+  }
+  advance(width);
+}
+
+void TextConsole::print_cutting(int width, uint16_t code) {
   column_ = std::clamp(column_, 0, text_.columns() - 1);
   row_ = std::clamp(row_, 0, text_.rows() - 1);
   if (column_ + width > text_.columns()) new_line();
@@ -56,9 +75,11 @@ void TextConsole::print(int width, uint16_t code) {
   } else {
     text_.put_double(column_, row_, code, attr_);
   }
-  for (int c = column_; c <= last; ++c) cell_changed(c, row_);
-  if (left_breaks) cell_changed(column_ - 1, row_);
-  if (right_breaks) cell_changed(last + 1, row_);
+  if (family_.paints_cells) {
+    for (int c = column_; c <= last; ++c) cell_changed(c, row_);
+    if (left_breaks) cell_changed(column_ - 1, row_);
+    if (right_breaks) cell_changed(last + 1, row_);
+  }
   advance(width);
 }
 
@@ -135,13 +156,14 @@ void TextConsole::erase_cells(int first, int last) {
   const int columns = text_.columns();
   for (int i = first; i <= last; ++i) {
     text_.put_single(i % columns, i / columns, ' ', kBlank);
-    cell_changed(i % columns, i / columns);
+    if (family_.paints_cells) cell_changed(i % columns, i / columns);
   }
 }
 
 void TextConsole::select_rendition(const EscapeToken& token) {
   if (token.param_count == 0) apply_rendition(0);
   for (int i = 0; i < token.param_count; ++i) apply_rendition(token.param(i, 0));
+  attr_ = family_.cell_attr(rendition_);
 }
 
 void TextConsole::apply_rendition(int code) {
@@ -167,7 +189,6 @@ void TextConsole::apply_rendition(int code) {
         break;
     }
   }
-  attr_ = family_.cell_attr(rendition_);
 }
 
 }  // namespace platform

@@ -55,6 +55,9 @@ struct ConsoleFamily {
   std::span<const ConsoleRoute> sequences;
   uint8_t erase_display_modes;  // bit n set: ED n is done
   TextAttr (*cell_attr)(const Rendition&);
+  // Its display paints changed cells beside the text (cell_changed); a family whose display
+  // has nothing to do for a cell pays no call for each character.
+  bool paints_cells = false;
 };
 
 class TextConsole : public ConsoleDriver {
@@ -85,12 +88,16 @@ class TextConsole : public ConsoleDriver {
  protected:
   // A private-mode sequence of the family's table (ESC [ > n h, ESC [ = n h ...).
   virtual void switch_mode(const EscapeToken&) {}
-  // The text of a cell changed; the screen scrolled up a row; the whole screen was erased.
+  // The text of a cell changed (told only to a family that paints cells); the screen scrolled
+  // up a row; the whole screen was erased.
   virtual void cell_changed(int, int) {}
   virtual void scrolled() {}
   virtual void erased() {}
 
  private:
+  void parse(uint8_t byte);  // a byte that is no plain character, through the escape parser
+  void act_on(const EscapeTokens& tokens);
+  void print_cutting(int width, uint16_t code);  // print() where pairs are cut or the line ends
   void advance(int width);
   void new_line();
   void erase_cells(int first, int last);  // row-major cell indices, both included

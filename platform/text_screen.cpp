@@ -2,6 +2,7 @@
 // the next value of the screen-wide generation counter.
 #include "platform/text_screen.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -18,10 +19,6 @@ TextScreen::TextScreen(int columns, int rows)
 TextCell& TextScreen::cell(int column, int row) {
   assert(contains(column, row));
   return cells_[static_cast<size_t>(row) * columns_ + column];
-}
-
-void TextScreen::touch(int row) {
-  row_generations_[row] = ++generation_;
 }
 
 // Overwriting one half of a two-column pair leaves the other half as a blank: half a glyph cannot
@@ -58,8 +55,8 @@ void TextScreen::clear(const TextAttr& attr) {
 
 void TextScreen::clear_row(int row, const TextAttr& attr) {
   if (row < 0 || row >= rows_) return;
-  for (int column = 0; column < columns_; ++column)
-    cell(column, row) = TextCell{0x20, CellPart::Single, attr};
+  const auto first = cells_.begin() + static_cast<ptrdiff_t>(row) * columns_;
+  std::fill(first, first + columns_, TextCell{0x20, CellPart::Single, attr});
   touch(row);
 }
 

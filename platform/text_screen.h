@@ -58,6 +58,23 @@ class TextScreen {
   void put_single(int column, int row, uint8_t code, const TextAttr& attr);
   // Writes a two-column character at column and column + 1 (clipped at the right edge).
   void put_double(int column, int row, uint16_t code, const TextAttr& attr);
+  // What put_single (width 1) or put_double (width 2) does, when that breaks no pair beside what
+  // it writes: every written cell is on the screen and neither end cuts a pair in two. Returns
+  // false, and writes nothing, otherwise. Inline: nearly every character a console prints is one.
+  bool put_unbroken(int column, int row, int width, uint16_t code, const TextAttr& attr) {
+    if (row < 0 || row >= rows_ || column < 0 || column + width > columns_) return false;
+    TextCell* first = &cells_[static_cast<size_t>(row) * columns_ + column];
+    TextCell* last = first + width - 1;
+    if (first->part == CellPart::Right || last->part == CellPart::Left) return false;
+    if (width == 1) {
+      *first = TextCell{static_cast<uint8_t>(code), CellPart::Single, attr};
+    } else {
+      *first = TextCell{code, CellPart::Left, attr};
+      *last = TextCell{code, CellPart::Right, attr};
+    }
+    touch(row);
+    return true;
+  }
 
   void clear(const TextAttr& attr);
   void clear_row(int row, const TextAttr& attr);
@@ -69,7 +86,7 @@ class TextScreen {
   uint64_t row_generation(int row) const;
 
  private:
-  void touch(int row);
+  void touch(int row) { row_generations_[row] = ++generation_; }
   void break_pair_at(int column, int row);
   TextCell& cell(int column, int row);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace platform {
 namespace {
 
@@ -109,6 +111,41 @@ TEST_F(TextScreenTest, ClearAndClearRowFillWithTheAttribute) {
   screen.clear(kYellow);
   EXPECT_EQ(screen.at(0, 0), blank(kYellow));
   EXPECT_EQ(screen.at(79, 24), blank(kYellow));
+}
+
+// The consoles write through put_unbroken first and fall back to put_single / put_double: where
+// it writes, it must leave what they leave, generations included, and where it declines, nothing.
+// A small screen full of pairs cut and overlapping at random meets every case many times.
+TEST(TextScreenUnbroken, WritesAsTheGeneralWritesOrNotAtAll) {
+  std::mt19937 random(98);
+  std::uniform_int_distribution<int> column_of(-1, 8), row_of(-1, 3), width_of(1, 2), colour(0, 7);
+  TextScreen fast(8, 3), general(8, 3);
+  int written = 0, declined = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const int column = column_of(random), row = row_of(random), width = width_of(random);
+    const uint16_t code = width == 1 ? 'a' + step % 26 : 0x8740 + step % 20;
+    const TextAttr attr{static_cast<uint8_t>(colour(random))};
+    const TextScreen before = fast;
+    if (fast.put_unbroken(column, row, width, code, attr)) {
+      ++written;
+    } else {
+      ++declined;
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 8; ++c) ASSERT_EQ(fast.at(c, r), before.at(c, r)) << "step " << step;
+      }
+      ASSERT_EQ(fast.generation(), before.generation());
+      if (width == 1) fast.put_single(column, row, static_cast<uint8_t>(code), attr);
+      if (width == 2) fast.put_double(column, row, code, attr);
+    }
+    if (width == 1) general.put_single(column, row, static_cast<uint8_t>(code), attr);
+    if (width == 2) general.put_double(column, row, code, attr);
+    for (int r = 0; r < 3; ++r) {
+      ASSERT_EQ(fast.row_generation(r), general.row_generation(r)) << "step " << step;
+      for (int c = 0; c < 8; ++c) ASSERT_EQ(fast.at(c, r), general.at(c, r)) << "step " << step;
+    }
+  }
+  EXPECT_GT(written, 1000);
+  EXPECT_GT(declined, 1000);
 }
 
 }  // namespace

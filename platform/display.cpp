@@ -6,6 +6,7 @@
 // the plane, the palette, the user-defined characters or the mouse cursor changed.
 #include "platform/display.h"
 
+#include <cassert>
 #include <utility>
 
 #include "platform/at_video.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
+// A text cell is one tile of the plane: its colours are read at the tile's centre.
+static_assert(kCellWidth == GraphicsPlane::kTileWidth && kCellHeight == GraphicsPlane::kTileHeight);
 
 // An FNV-1a hash over 64-bit words: cheap, and any change of a hashed value changes the result.
 class Fnv1a {
@@ -55,17 +58,10 @@ DisplayView empty_view(Family family, const TextScreen& text, const Palette& pal
   view.family = family;
   view.columns = text.columns();
   view.rows = text.rows();
-  view.cells.reserve(static_cast<size_t>(view.columns) * view.rows);
+  view.cells.resize(static_cast<size_t>(view.columns) * view.rows);
   view.palette = palette;
   view.cell_height = kCellHeight;
   return view;
-}
-
-int centre_x(int column) {
-  return kCellWidth * column + kCellWidth / 2;
-}
-int centre_y(int row) {
-  return kCellHeight * row + kCellHeight / 2;
 }
 
 // PC-98 text: glyph pixels in the text colour, the rest showing the graphics behind; reverse
@@ -89,16 +85,17 @@ Palette text_mode_palette(const Palette& ibm) {
   return shared;
 }
 
-DisplayCell at_cell(const TextCell& cell, const AtVideo& video, int column, int row) {
+// `painted`: the cell's centre is on the plane of mode 0x12 (rows past the plane's foot keep their
+// own colours).
+DisplayCell at_cell(const TextCell& cell, const AtVideo& video, int column, int row, bool painted) {
   DisplayCell shown{cell.code, cell.part, cell.attr.colour, cell.attr.background};
-  const int x = centre_x(column);
-  const int y = centre_y(row);
   if (!video.graphics_mode()) {
     shown.fg = kIbmToShared[shown.fg & 15];
     shown.bg = kIbmToShared[shown.bg & 15];
-  } else if (video.graphics.contains(x, y)) {
-    shown.fg = video.graphics.ink(x, y);
-    shown.bg = video.graphics.paper(x, y);
+  } else if (painted) {
+    const uint8_t centre = video.graphics.tile_centre(column, row);
+    shown.fg = centre >> 4;
+    shown.bg = centre & 0x0F;
   }
   return shown;
 }
@@ -107,11 +104,12 @@ DisplayCell at_cell(const TextCell& cell, const AtVideo& video, int column, int 
 
 DisplayView view_of(const Pc98Video& video, const MouseCursorView& mouse) {
   DisplayView view = empty_view(Family::Pc98, video.text, video.palette);
+  DisplayCell* shown = view.cells.data();
   for (int row = 0; row < view.rows; ++row) {
     for (int column = 0; column < view.columns; ++column) {
       const uint8_t behind =
-          video.graphics_shown ? video.graphics.paper(centre_x(column), centre_y(row)) : 0;
-      view.cells.push_back(pc98_cell(video.text.at(column, row), behind));
+          video.graphics_shown ? video.graphics.tile_centre(column, row) & 0x0F : 0;
+      *shown++ = pc98_cell(video.text.at(column, row), behind);
     }
   }
   if (video.graphics_shown) view.plane = &video.graphics;
@@ -128,9 +126,13 @@ DisplayView view_of(const Pc98Video& video, const MouseCursorView& mouse) {
 
 DisplayView view_of(const AtVideo& video) {
   DisplayView view = empty_view(Family::At, video.text, video.palette);
+  // The plane is as wide as the text: only a row can be off it.
+  assert(view.columns * kCellWidth <= video.graphics.width());
+  DisplayCell* shown = view.cells.data();
   for (int row = 0; row < view.rows; ++row) {
+    const bool painted = video.graphics.contains(0, kCellHeight * row + kCellHeight / 2);
     for (int column = 0; column < view.columns; ++column) {
-      view.cells.push_back(at_cell(video.text.at(column, row), video, column, row));
+      *shown++ = at_cell(video.text.at(column, row), video, column, row, painted);
     }
   }
   if (video.graphics_mode()) {

@@ -257,6 +257,15 @@ TEST(GraphicsPlaneTest, TiledPlaneMatchesAPlainPixelArray) {
               << "step " << step << " " << x << "," << y;
         }
       }
+      // A text view reads each cell at its tile's centre, one tile past the edges included.
+      for (int row = -1; row <= height / 16 + 1; ++row) {
+        for (int column = -1; column <= width / 8 + 1; ++column) {
+          const int x = column * 8 + 4, y = row * 16 + 8;
+          const int centre = plane.contains(x, y) ? plane.ink(x, y) << 4 | plane.paper(x, y) : 0;
+          ASSERT_EQ(plane.tile_centre(column, row), centre)
+              << "step " << step << " tile " << column << "," << row;
+        }
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 // that draws it narrow still has the right column painted. Whatever is written is printable
 // UTF-8: no byte of the emulated screen reaches the terminal as it is.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,12 +36,16 @@ class CellText {
   explicit CellText(char c) : bytes_{c}, size_(1) {}
   std::string_view view() const { return {bytes_, size_}; }
   bool empty() const { return size_ == 0; }
-  bool operator==(const CellText&) const = default;
+  // One word compared at once: the unused bytes are always zero, so equal texts are equal words.
+  bool operator==(const CellText& other) const {
+    return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+  }
 
  private:
   char bytes_[7] = {};
   uint8_t size_ = 0;
 };
+static_assert(sizeof(CellText) == sizeof(uint64_t));
 
 struct PlacedCell {
   CellText text;           // empty for a column covered by the wide character to its left

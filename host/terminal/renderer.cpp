@@ -60,10 +60,6 @@ bool same_row(const std::vector<platform::DisplayCell>& a, const platform::Displ
 
 }  // namespace
 
-bool Renderer::Shown::same_as(const Shown& other) const {
-  return text == other.text && rendition == other.rendition && span == other.span;
-}
-
 Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
     : colour_(colour), placer_(Drawing{ambiguous}), surround_(surround_rendition(colour)) {}
 

@@ -50,7 +50,10 @@ class Renderer {
     int8_t span = 1;
     bool uncertain = false;
     bool pair = false;
-    bool same_as(const Shown& other) const;
+    // What the terminal shows alike: `uncertain` and `pair` only steer how a cell is written.
+    bool same_as(const Shown& other) const {
+      return text == other.text && rendition == other.rendition && span == other.span;
+    }
   };
   struct Cursor {
     int row = -1;  // -1: unknown

@@ -15,14 +15,13 @@ constexpr const char* kEraseBelow = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 class Sequence {
  public:
   Sequence() { text_[0] = '\x1b', text_[1] = '['; }
+  // Rows and columns have one or two digits: those are written straight, without a loop.
   Sequence& number(int value) {
-    char digits[12];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value > 0);
-    while (count > 0) text_[size_++] = digits[--count];
+    if (value >= 10) {
+      if (value >= 100) number(value / 100);
+      text_[size_++] = static_cast<char>('0' + value / 10 % 10);
+    }
+    text_[size_++] = static_cast<char>('0' + value % 10);
     return *this;
   }
   Sequence& with(char c) {

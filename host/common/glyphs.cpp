@@ -64,13 +64,6 @@ Glyph pair(char32_t left, char32_t right) {
 
 }  // namespace
 
-char32_t single_byte_character(uint8_t code) {
-  if (code == 0x5C) return U'¥';
-  if (code >= 0x20 && code <= 0x7E) return code;
-  if (code >= 0xA1 && code <= 0xDF) return U'｡' + (code - 0xA1);
-  return kReplacement;
-}
-
 Glyph two_column_glyph(uint16_t code,
                        const std::map<uint16_t, std::array<uint8_t, 32>>* user_characters) {
   if (user_characters != nullptr) {

@@ -36,8 +36,14 @@ Glyph two_column_glyph(uint16_t code,
                        const std::map<uint16_t, std::array<uint8_t, 32>>* user_characters);
 
 // What the machines' fonts show for a single-byte code: ASCII, except the yen sign at 0x5C, and
-// the half-width katakana; U+FFFD for control codes and lone lead bytes.
-char32_t single_byte_character(uint8_t code);
+// the half-width katakana; U+FFFD for control codes and lone lead bytes. Inline: a renderer asks
+// for most cells of a screen.
+inline char32_t single_byte_character(uint8_t code) {
+  if (code == 0x5C) return U'¥';
+  if (code >= 0x20 && code <= 0x7E) return code;
+  if (code >= 0xA1 && code <= 0xDF) return U'｡' + (code - 0xA1);
+  return U'\uFFFD';
+}
 
 using platform::utf8;
 // The UTF-8 character that starts at `at`, moving `at` past it; nothing (and `at` unmoved) for a

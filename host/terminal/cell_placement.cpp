@@ -171,6 +171,27 @@ CellText::CellText(std::string_view text)
 void CellPlacer::set_drawing(Drawing drawing) {
   drawing_ = drawing;
   known_.clear();
+  known_count_ = 0;
+  known_shift_ = 32;
+}
+
+// The entry of `key`, or the empty one where it goes.
+CellPlacer::Known& CellPlacer::known(uint32_t key) {
+  if (2 * (known_count_ + 1) > known_.size()) grow_known();
+  const size_t mask = known_.size() - 1;
+  // Fibonacci hashing: the top bits of the product spread neighbouring codes over the table.
+  for (size_t at = (key * 2654435769u) >> known_shift_;; at = (at + 1) & mask) {
+    if (known_[at].key == key || known_[at].key == kNoKey) return known_[at];
+  }
+}
+
+void CellPlacer::grow_known() {
+  std::vector<Known> old = std::move(known_);
+  known_shift_ -= old.empty() ? 9 : 1;  // 512 entries to start with: a screen uses a few hundred
+  known_.assign(size_t{1} << (32 - known_shift_), Known{});
+  for (const Known& entry : old) {
+    if (entry.key != kNoKey) known(entry.key) = entry;
+  }
 }
 
 void CellPlacer::place_row(const platform::DisplayView& view, int row,
@@ -178,26 +199,34 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
   cells.resize(view.columns);
   for (int column = 0; column < view.columns;) {
     const platform::DisplayCell& cell = view.at(column, row);
-    const bool has_right =
-        column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
+    if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
+      const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
+      if (c < 0x80) {
+        cells[column++] = {CellText(static_cast<char>(c)), 1, false};
+      } else {
+        column += place_cell(view, row, column, drawing_, &cells[column]);
+      }
+      continue;
+    }
     const bool user_defined = cell.part == platform::CellPart::Left &&
                               view.user_characters != nullptr &&
                               view.user_characters->count(cell.code) != 0;
-    if (user_defined || (cell.part == platform::CellPart::Single && cell.code < 0x80)) {
+    if (user_defined) {
       column += place_cell(view, row, column, drawing_, &cells[column]);
       continue;
     }
+    const bool has_right =
+        column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
     const uint32_t key = static_cast<uint32_t>(cell.code) << 3 |
                          static_cast<uint32_t>(cell.part) << 1 | (has_right ? 1 : 0);
-    auto found = known_.find(key);
-    if (found == known_.end()) {
-      Placed placed;
-      placed.columns = place_cell(view, row, column, drawing_, placed.cells);
-      found = known_.emplace(key, placed).first;
+    Known& entry = known(key);
+    if (entry.key == kNoKey) {
+      entry.columns = place_cell(view, row, column, drawing_, entry.cells);
+      entry.key = key;
+      ++known_count_;
     }
-    const Placed& placed = found->second;
-    for (int i = 0; i < placed.columns; ++i) cells[column + i] = placed.cells[i];
-    column += placed.columns;
+    for (int i = 0; i < entry.columns; ++i) cells[column + i] = entry.cells[i];
+    column += entry.columns;
   }
   if (drawing_.measured) {
     for (PlacedCell& cell : cells) cell.uncertain = false;

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "host/common/glyphs.h"
@@ -71,7 +70,8 @@ std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Dr
 
 // place_row() that remembers what each character became: a screen shows a few hundred distinct
 // characters, and working each out (glyph, width, stand-in, UTF-8) costs more than the rest of a
-// frame. User-defined characters, whose pattern may change, are worked out every time.
+// frame. User-defined characters, whose pattern may change, are worked out every time, and plain
+// ASCII, which is itself, is never looked up.
 class CellPlacer {
  public:
   explicit CellPlacer(Drawing drawing) : drawing_(drawing) {}
@@ -81,12 +81,21 @@ class CellPlacer {
   void place_row(const platform::DisplayView& view, int row, std::vector<PlacedCell>& cells);
 
  private:
-  struct Placed {
+  static constexpr uint32_t kNoKey = ~0u;  // no character has this key
+  struct Known {
+    uint32_t key = kNoKey;
     PlacedCell cells[2];
     int columns = 0;
   };
+  Known& known(uint32_t key);
+  void grow_known();
+
   Drawing drawing_;
-  std::unordered_map<uint32_t, Placed> known_;
+  // Open addressing in a table of a power of two entries, at most half of them used: a lookup
+  // per cell costs a few instructions, where a node-based map costs dozens.
+  std::vector<Known> known_;
+  size_t known_count_ = 0;
+  int known_shift_ = 32;  // 32 - log2 of the table's size
 };
 
 }  // namespace host::terminal

@@ -143,6 +143,18 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
   notice_.clear();
 }
 
+// A cell's rendition depends on its colours, its underline and the palette alone, so each
+// combination is built once per palette (frame() forgets them when the palette changes).
+uint16_t Renderer::rendition_of(const platform::DisplayCell& cell) {
+  int16_t& index = rendition_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
+  if (index < 0) index = static_cast<int16_t>(new_rendition(cell));
+  return static_cast<uint16_t>(index);
+}
+
+uint16_t Renderer::new_rendition(const platform::DisplayCell& cell) {
+  return rendition_index(rendition(cell, rendition_palette_, colour_));
+}
+
 void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
   placer_.place_row(view, view_row, placed_);
   for (int column = 0; column < columns_; ++column) {
@@ -193,16 +205,6 @@ void Renderer::write_row(int row, std::string& out) {
   }
 }
 
-// A cell's rendition depends on its colours, its underline and the palette alone, so each
-// combination is built once per palette (frame() forgets them when the palette changes).
-uint16_t Renderer::rendition_of(const platform::DisplayCell& cell) {
-  int16_t& index = rendition_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
-  if (index < 0) {
-    index = static_cast<int16_t>(rendition_index(rendition(cell, rendition_palette_, colour_)));
-  }
-  return static_cast<uint16_t>(index);
-}
-
 uint16_t Renderer::rendition_index(const std::string& rendition) {
   const auto found = std::find(renditions_.begin(), renditions_.end(), rendition);
   if (found != renditions_.end()) return static_cast<uint16_t>(found - renditions_.begin());
@@ -211,7 +213,10 @@ uint16_t Renderer::rendition_index(const std::string& rendition) {
 }
 
 void Renderer::move_to(int row, int column, std::string& out) {
-  if (cursor_.row == row && cursor_.column == column) return;
+  if (cursor_.row != row || cursor_.column != column) write_move(row, column, out);
+}
+
+void Renderer::write_move(int row, int column, std::string& out) {
   if (cursor_.row == row) {
     append_cursor_column(column, out);
   } else {

@@ -65,11 +65,13 @@ class Renderer {
   void write_row(int row, std::string& out);
   const std::vector<char>& dirty_cells(int row);
   void move_to(int row, int column, std::string& out);
+  void write_move(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
   void put_blank(int row, int column, uint16_t rendition, std::string& out);
   void use_rendition(uint16_t rendition, std::string& out);
   uint16_t rendition_index(const std::string& rendition);
   uint16_t rendition_of(const platform::DisplayCell& cell);
+  uint16_t new_rendition(const platform::DisplayCell& cell);
 
   ColourMode colour_;
   CellPlacer placer_;

@@ -47,8 +47,10 @@ std::string cursor_position(int row, int column) {
 }
 
 // CHA - ECMA-48 8.3.9
-void append_cursor_column(int column, std::string& out) {
+std::string cursor_column(int column) {
+  std::string out;
   Sequence().number(column + 1).with('G').append_to(out);
+  return out;
 }
 
 bool same_row(const std::vector<platform::DisplayCell>& a, const platform::DisplayView& view,
@@ -132,6 +134,8 @@ void Renderer::start_over(int rows, int columns, std::string& out) {
   out += surround_ + kHomeAndClear;
   rows_ = rows;
   columns_ = columns;
+  column_moves_.clear();
+  for (int column = 0; column < columns; ++column) column_moves_.push_back(cursor_column(column));
   renditions_.assign(1, surround_);
   rendition_by_style_.fill(-1);
   const Shown blank{" ", 0, 1, false};
@@ -212,23 +216,13 @@ uint16_t Renderer::rendition_index(const std::string& rendition) {
   return static_cast<uint16_t>(renditions_.size() - 1);
 }
 
-void Renderer::move_to(int row, int column, std::string& out) {
-  if (cursor_.row != row || cursor_.column != column) write_move(row, column, out);
-}
-
 void Renderer::write_move(int row, int column, std::string& out) {
   if (cursor_.row == row) {
-    append_cursor_column(column, out);
+    out += column_moves_[column];
   } else {
     append_cursor_position(row, column, out);
   }
   cursor_ = {row, column};
-}
-
-void Renderer::use_rendition(uint16_t rendition, std::string& out) {
-  if (rendition_ == rendition) return;
-  out += renditions_[rendition];
-  rendition_ = rendition;
 }
 
 void Renderer::put_blank(int row, int column, uint16_t rendition, std::string& out) {

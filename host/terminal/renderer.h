@@ -64,11 +64,18 @@ class Renderer {
   void place_wanted(const platform::DisplayView& view, int view_row);
   void write_row(int row, std::string& out);
   const std::vector<char>& dirty_cells(int row);
-  void move_to(int row, int column, std::string& out);
+  // Inline, as a frame asks for each cell written; mostly the cursor is already there.
+  void move_to(int row, int column, std::string& out) {
+    if (cursor_.row != row || cursor_.column != column) write_move(row, column, out);
+  }
   void write_move(int row, int column, std::string& out);
   void put(int row, int column, std::string& out);
   void put_blank(int row, int column, uint16_t rendition, std::string& out);
-  void use_rendition(uint16_t rendition, std::string& out);
+  void use_rendition(uint16_t rendition, std::string& out) {
+    if (rendition_ == rendition) return;
+    out += renditions_[rendition];
+    rendition_ = rendition;
+  }
   uint16_t rendition_index(const std::string& rendition);
   uint16_t rendition_of(const platform::DisplayCell& cell);
   uint16_t new_rendition(const platform::DisplayCell& cell);
@@ -90,6 +97,7 @@ class Renderer {
   platform::Palette last_palette_;
   int last_first_row_ = -1;
   Cursor cursor_;
+  std::vector<std::string> column_moves_;  // CHA to each column, made once: most moves are these
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
   std::vector<std::string> renditions_;
   int rendition_ = -1;  // the terminal's rendition now; -1 unknown

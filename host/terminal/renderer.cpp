@@ -161,10 +161,16 @@ uint16_t Renderer::new_rendition(const platform::DisplayCell& cell) {
 
 void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
   placer_.place_row(view, view_row, placed_);
-  for (int column = 0; column < columns_; ++column) {
-    const PlacedCell& cell = placed_[column];
-    wanted_[column] = {cell.text, rendition_of(view.at(column, view_row)), cell.span,
-                       cell.uncertain, cell.pair};
+  // Plain pointers and count: the compiler cannot know that storing a cell's bytes leaves the
+  // vectors and the count as they were, and would read them again for every cell.
+  const platform::DisplayCell* cells = &view.at(0, view_row);
+  const PlacedCell* placed = placed_.data();
+  Shown* wanted = wanted_.data();
+  const int columns = columns_;
+  for (int column = 0; column < columns; ++column) {
+    const PlacedCell& cell = placed[column];
+    wanted[column] = {cell.text, rendition_of(cells[column]), cell.span, cell.uncertain,
+                      cell.pair};
   }
 }
 

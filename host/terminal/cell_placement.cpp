@@ -197,14 +197,19 @@ void CellPlacer::grow_known() {
 void CellPlacer::place_row(const platform::DisplayView& view, int row,
                            std::vector<PlacedCell>& cells) {
   cells.resize(view.columns);
-  for (int column = 0; column < view.columns;) {
-    const platform::DisplayCell& cell = view.at(column, row);
+  // Plain pointers and count: the compiler cannot know that storing a cell's bytes leaves the
+  // vectors and the view as they were, and would read them again for every cell.
+  const platform::DisplayCell* line = &view.at(0, row);
+  PlacedCell* out = cells.data();
+  const int columns = view.columns;
+  for (int column = 0; column < columns;) {
+    const platform::DisplayCell& cell = line[column];
     if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
       const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
       if (c < 0x80) {
-        cells[column++] = {CellText(static_cast<char>(c)), 1, false};
+        out[column++] = {CellText(static_cast<char>(c)), 1, false};
       } else {
-        column += place_cell(view, row, column, drawing_, &cells[column]);
+        column += place_cell(view, row, column, drawing_, &out[column]);
       }
       continue;
     }
@@ -212,11 +217,11 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
                               view.user_characters != nullptr &&
                               view.user_characters->count(cell.code) != 0;
     if (user_defined) {
-      column += place_cell(view, row, column, drawing_, &cells[column]);
+      column += place_cell(view, row, column, drawing_, &out[column]);
       continue;
     }
     const bool has_right =
-        column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
+        column + 1 < columns && line[column + 1].part == platform::CellPart::Right;
     const uint32_t key = static_cast<uint32_t>(cell.code) << 3 |
                          static_cast<uint32_t>(cell.part) << 1 | (has_right ? 1 : 0);
     Known& entry = known(key);
@@ -225,7 +230,7 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
       entry.key = key;
       ++known_count_;
     }
-    for (int i = 0; i < entry.columns; ++i) cells[column + i] = entry.cells[i];
+    for (int i = 0; i < entry.columns; ++i) out[column + i] = entry.cells[i];
     column += entry.columns;
   }
   if (drawing_.measured) {

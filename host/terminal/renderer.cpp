@@ -169,8 +169,7 @@ void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
   const int columns = columns_;
   for (int column = 0; column < columns; ++column) {
     const PlacedCell& cell = placed[column];
-    wanted[column] = {cell.text, rendition_of(cells[column]), cell.span, cell.uncertain,
-                      cell.pair};
+    wanted[column] = {cell.text, rendition_of(cells[column]), cell.span, cell.uncertain, cell.pair};
   }
 }
 

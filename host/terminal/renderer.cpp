@@ -212,6 +212,9 @@ void Renderer::write_row(int row, std::string& out) {
       put(row, column, out);
     }
   }
+  // Every cell that differed is written now, and the others showed the same already: the row
+  // shows what was wanted (`uncertain` and `pair` of the shown cells are never read).
+  std::copy(wanted_.begin(), wanted_.end(), shown_.begin() + row * columns_);
 }
 
 uint16_t Renderer::rendition_index(const std::string& rendition) {
@@ -238,13 +241,10 @@ void Renderer::put_blank(int row, int column, uint16_t rendition, std::string& o
 }
 
 void Renderer::put(int row, int column, std::string& out) {
-  const size_t at = static_cast<size_t>(row) * columns_ + column;
   const Shown& cell = wanted_[column];
   move_to(row, column, out);
   use_rendition(cell.rendition, out);
   out += cell.text.view();
-  shown_[at] = cell;
-  if (cell.span == 2) shown_[at + 1] = wanted_[column + 1];
   // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
   const int next = column + cell.span;
   if (next >= columns_ || (cell.uncertain && next + 1 >= columns_)) {

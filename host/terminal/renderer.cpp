@@ -179,14 +179,16 @@ const std::vector<char>& Renderer::dirty_cells(int row) {
   const Shown* shown = &shown_[row * columns_];
   const Shown* wanted = wanted_.data();
   dirty_.resize(columns_);
+  char* dirty = dirty_.data();  // a plain pointer and count, as in place_wanted()
+  const int columns = columns_;
   int count = 0;
-  for (int c = 0; c < columns_; ++c) count += dirty_[c] = !wanted[c].same_as(shown[c]);
-  for (bool grew = count != 0 && count != columns_; grew;) {
+  for (int c = 0; c < columns; ++c) count += dirty[c] = !wanted[c].same_as(shown[c]);
+  for (bool grew = count != 0 && count != columns; grew;) {
     grew = false;
-    for (int c = 0; c + 1 < columns_; ++c) {
+    for (int c = 0; c + 1 < columns; ++c) {
       const bool wide = shown[c].span == 2 || wanted[c].span == 2 || wanted[c].pair;
-      if (wide && dirty_[c] != dirty_[c + 1]) {
-        dirty_[c] = dirty_[c + 1] = true;
+      if (wide && dirty[c] != dirty[c + 1]) {
+        dirty[c] = dirty[c + 1] = true;
         grew = true;
       }
     }

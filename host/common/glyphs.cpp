@@ -45,9 +45,15 @@ bool is_shade(char32_t c) {
   return c != U' ' && std::ranges::find(kShades, c) != std::end(kShades);
 }
 
-// A user-defined character by how much of its 16 x 16 pattern is set: none, up to 3/8, up to
-// 5/8 (the one-pixel checkerboard is exactly half), up to 7/8, more.
-char32_t shade_of(const std::array<uint8_t, 32>& pattern) {
+Glyph pair(char32_t left, char32_t right) {
+  return {utf8(left), Glyph::Width::NarrowPair, utf8(right)};
+}
+
+}  // namespace
+
+// By how much of the pattern is set: none, up to 3/8, up to 5/8 (the one-pixel checkerboard is
+// exactly half), up to 7/8, more.
+char32_t user_character_shade(const std::array<uint8_t, 32>& pattern) {
   int set = 0;
   for (uint8_t byte : pattern) set += std::popcount(byte);
   constexpr int kEighth = 256 / 8;
@@ -58,17 +64,11 @@ char32_t shade_of(const std::array<uint8_t, 32>& pattern) {
   return kShades[4];
 }
 
-Glyph pair(char32_t left, char32_t right) {
-  return {utf8(left), Glyph::Width::NarrowPair, utf8(right)};
-}
-
-}  // namespace
-
 Glyph two_column_glyph(uint16_t code,
                        const std::map<uint16_t, std::array<uint8_t, 32>>* user_characters) {
   if (user_characters != nullptr) {
     if (auto found = user_characters->find(code); found != user_characters->end()) {
-      const char32_t shade = shade_of(found->second);
+      const char32_t shade = user_character_shade(found->second);
       return pair(shade, shade);
     }
   }

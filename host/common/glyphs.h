@@ -35,6 +35,10 @@ Glyph glyph_of(const platform::DisplayCell& cell, const platform::DisplayView& v
 Glyph two_column_glyph(uint16_t code,
                        const std::map<uint16_t, std::array<uint8_t, 32>>* user_characters);
 
+// The shade (U+0020, U+2591 to U+2593, U+2588) that shows a user-defined character's pattern
+// twice, as its two columns.
+char32_t user_character_shade(const std::array<uint8_t, 32>& pattern);
+
 // What the machines' fonts show for a single-byte code: ASCII, except the yen sign at 0x5C, and
 // the half-width katakana; U+FFFD for control codes and lone lead bytes. Inline: a renderer asks
 // for most cells of a screen.

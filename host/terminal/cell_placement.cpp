@@ -213,17 +213,19 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
       }
       continue;
     }
-    const bool user_defined = cell.part == platform::CellPart::Left &&
-                              view.user_characters != nullptr &&
-                              view.user_characters->count(cell.code) != 0;
-    if (user_defined) {
-      column += place_cell(view, row, column, drawing_, &out[column]);
-      continue;
-    }
     const bool has_right =
         column + 1 < columns && line[column + 1].part == platform::CellPart::Right;
-    const uint32_t key = static_cast<uint32_t>(cell.code) << 3 |
-                         static_cast<uint32_t>(cell.part) << 1 | (has_right ? 1 : 0);
+    uint32_t key = static_cast<uint32_t>(cell.code) << 3 | static_cast<uint32_t>(cell.part) << 1 |
+                   (has_right ? 1 : 0);
+    if (cell.part == platform::CellPart::Left && view.user_characters != nullptr) {
+      // A user-defined character shows as the shade of its pattern, which the program may
+      // change: it is remembered by that shade, not by its code.
+      const auto found = view.user_characters->find(cell.code);
+      if (found != view.user_characters->end()) {
+        key = kUserDefined | static_cast<uint32_t>(user_character_shade(found->second)) << 1 |
+              (has_right ? 1 : 0);
+      }
+    }
     Known& entry = known(key);
     if (entry.key == kNoKey) {
       entry.columns = place_cell(view, row, column, drawing_, entry.cells);

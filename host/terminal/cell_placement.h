@@ -70,8 +70,8 @@ std::vector<PlacedCell> place_row(const platform::DisplayView& view, int row, Dr
 
 // place_row() that remembers what each character became: a screen shows a few hundred distinct
 // characters, and working each out (glyph, width, stand-in, UTF-8) costs more than the rest of a
-// frame. User-defined characters, whose pattern may change, are worked out every time, and plain
-// ASCII, which is itself, is never looked up.
+// frame. User-defined characters, whose pattern may change, are remembered by the shade their
+// pattern shows as; plain ASCII, which is itself, is never looked up.
 class CellPlacer {
  public:
   explicit CellPlacer(Drawing drawing) : drawing_(drawing) {}
@@ -81,7 +81,10 @@ class CellPlacer {
   void place_row(const platform::DisplayView& view, int row, std::vector<PlacedCell>& cells);
 
  private:
-  static constexpr uint32_t kNoKey = ~0u;  // no character has this key
+  // Keys: code << 3 | part << 1 | has a right half; user-defined: kUserDefined | shade << 1 | has
+  // a right half.
+  static constexpr uint32_t kUserDefined = 1u << 24;
+  static constexpr uint32_t kNoKey = ~0u;
   struct Known {
     uint32_t key = kNoKey;
     PlacedCell cells[2];

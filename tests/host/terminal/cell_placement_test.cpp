@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "host/terminal/test_view.h"
 
 namespace host::terminal {
@@ -132,6 +134,56 @@ TEST(CellPlacement, SelfDrawnLinePiecesTakeTheirHeavyFormsOnlyWhenDrawnWide) {
   EXPECT_EQ(wide[2], (PlacedCell{"━", 2, true}));
   EXPECT_EQ(place_row(view, 0, {AmbiguousWidth::Narrow, true})[0],
             (PlacedCell{"─", 1, true, true}));
+}
+
+// CellPlacer remembers what it placed (by code, or by shade for a user-defined character) and
+// writes plain ASCII at once: row for row it must place what place_row() works out afresh, the
+// second time from what it remembers, and after a user-defined pattern changed.
+TEST(CellPlacement, RememberedPlacementsAreThoseWorkedOutAfresh) {
+  const uint16_t doubles[] = {0x93FA, 0x82A0, 0x8250, 0x86A2, 0x86A3, 0x86A5, 0x86B1, 0x86B5,
+                              0x8740, 0x874B, 0x84A0, 0x81A0, 0xEB9F, 0xEBA0, 0x1B5B, 0x8540};
+  std::map<uint16_t, std::array<uint8_t, 32>> patterns;
+  patterns[0xEB9F].fill(0x55);
+  patterns[0xEBA0].fill(0xFF);
+  platform::DisplayView view = blank_view();
+  view.user_characters = &patterns;
+  std::mt19937 random(7);
+  for (int row = 0; row < view.rows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      const uint16_t code = doubles[random() % std::size(doubles)];
+      switch (random() % 4) {
+        case 0:  // any single byte, controls and the yen sign among them
+          view.cells[row * view.columns + column].code = random() % 256;
+          break;
+        case 1:  // a half alone
+          view.cells[row * view.columns + column] = {
+              code, random() % 2 ? platform::CellPart::Left : platform::CellPart::Right};
+          break;
+        case 2:
+          if (column + 1 < view.columns) put_double(view, column++, row, code);
+          break;
+        default:  // plain ASCII
+          view.cells[row * view.columns + column].code = 0x20 + random() % 0x5F;
+      }
+    }
+  }
+  for (AmbiguousWidth mode :
+       {AmbiguousWidth::Narrow, AmbiguousWidth::Wide, AmbiguousWidth::Ascii}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const Drawing drawing{mode, (variant & 1) != 0, (variant & 2) != 0};
+      SCOPED_TRACE(::testing::Message() << static_cast<int>(mode) << " variant " << variant);
+      CellPlacer placer(drawing);
+      std::vector<PlacedCell> cells;
+      for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2) patterns[0xEB9F].fill(0x00);
+        for (int row = 0; row < view.rows; ++row) {
+          placer.place_row(view, row, cells);
+          ASSERT_EQ(cells, place_row(view, row, drawing)) << "pass " << pass << ", row " << row;
+        }
+        patterns[0xEB9F].fill(0x55);
+      }
+    }
+  }
 }
 
 }  // namespace

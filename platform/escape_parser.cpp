@@ -32,103 +32,73 @@ constexpr bool is_sequence_body(uint8_t b) {
   return b >= 0x20 && b <= 0x3F;
 }
 
-EscapeToken simple(EscapeToken::Kind kind, uint16_t code) {
-  EscapeToken token;
-  token.kind = kind;
-  token.code = code;
-  return token;
-}
-
-// A character or a control code, set in place: every byte written to the console is one, and
-// a whole token (its parameters) built and copied for each cost more than printing it.
-void emit_simple(EscapeTokens& out, EscapeToken::Kind kind, uint16_t code) {
-  EscapeToken& token = out.items[out.count++];
-  token.kind = kind;
-  token.code = code;
-  token.marker = 0;
-  token.final_byte = 0;
-  token.param_count = 0;
-}
-
-void emit(EscapeTokens& out, const EscapeToken& token) {
-  out.items[out.count++] = token;
-}
-
 }  // namespace
 
-int EscapeToken::param(int index, int fallback) const {
-  if (index < 0 || index >= param_count || params[index] < 0) return fallback;
-  return params[index];
-}
-
-const EscapeTokens& EscapeParser::feed(uint8_t byte) {
-  tokens_.count = 0;
-  take(byte, tokens_);
-  return tokens_;
-}
-
-void EscapeParser::take(uint8_t byte, EscapeTokens& out) {
+void EscapeParser::feed(uint8_t byte, EscapeHandler& handler) {
   switch (state_) {
     case State::Ground:
-      take_ground(byte, out);
+      take_ground(byte, handler);
       return;
     case State::Lead:
       state_ = State::Ground;
       if (sjis_is_trail(byte)) {
-        emit_simple(out, EscapeToken::Kind::PrintDouble, static_cast<uint16_t>(lead_ << 8 | byte));
+        handler.print(2, static_cast<uint16_t>(lead_ << 8 | byte));
         return;
       }
-      emit_simple(out, EscapeToken::Kind::Print, lead_);
-      take_ground(byte, out);
+      handler.print(1, lead_);
+      take_ground(byte, handler);
       return;
     case State::Escape:
       if (byte == '[') {
         state_ = State::CsiEntry;
-        csi_ = simple(EscapeToken::Kind::Csi, 0);
+        csi_.marker = 0;
+        csi_.param_count = 0;
         length_ = 0;
       } else if (byte != kEsc) {
         state_ = State::Ground;  // ESC and this byte are dropped together
       }
       return;
     default:
-      take_csi(byte, out);
+      take_csi(byte, handler);
   }
 }
 
-void EscapeParser::take_ground(uint8_t byte, EscapeTokens& out) {
+void EscapeParser::take_ground(uint8_t byte, EscapeHandler& handler) {
   if (byte == kEsc) {
     state_ = State::Escape;
   } else if (is_control(byte)) {
-    emit_simple(out, EscapeToken::Kind::Control, byte);
+    handler.control(byte);
   } else if (sjis_is_lead(byte)) {
     state_ = State::Lead;
     lead_ = byte;
   } else {
-    emit_simple(out, EscapeToken::Kind::Print, byte);
+    handler.print(1, byte);
   }
 }
 
-void EscapeParser::take_csi(uint8_t byte, EscapeTokens& out) {
-  if (!is_sequence_body(byte) && !is_final(byte)) {
-    state_ = State::Ground;  // a control code or a high byte breaks the sequence off
-    take_ground(byte, out);
-    return;
-  }
+void EscapeParser::take_csi(uint8_t byte, EscapeHandler& handler) {
   if (is_final(byte)) {
     const bool complete = state_ != State::CsiIgnore;
     state_ = State::Ground;
-    csi_.final_byte = byte;
-    if (complete) emit(out, csi_);
+    if (complete) {
+      csi_.final_byte = byte;
+      handler.sequence(csi_);
+    }
+    return;
+  }
+  if (!is_sequence_body(byte)) {
+    state_ = State::Ground;  // a control code or a high byte breaks the sequence off
+    take_ground(byte, handler);
     return;
   }
   if (++length_ > kMaxSequenceLength) state_ = State::CsiIgnore;
   if (state_ == State::CsiIgnore) return;
-  if (state_ == State::CsiEntry && is_marker(byte)) {
-    csi_.marker = byte;
-  } else if (is_digit(byte)) {
+  if (is_digit(byte)) {
     add_digit(byte - '0');
   } else if (byte == ';') {
     next_param();
+  } else if (state_ == State::CsiEntry && is_marker(byte)) {
+    csi_.marker = byte;
   } else {
     state_ = State::CsiIgnore;  // intermediates, ':' or a misplaced marker: not ours to read
   }

@@ -4,40 +4,47 @@
 // an unfinished sequence between calls. Malformed and over-long sequences are dropped silently.
 #pragma once
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace platform {
 
+// A control sequence: ESC [ marker params final.
 struct EscapeToken {
-  enum class Kind : uint8_t { Print, PrintDouble, Control, Csi };
   static constexpr int kMaxParams = 16;
 
-  Kind kind = Kind::Print;
-  uint16_t code = 0;                     // Print, Control: the byte; PrintDouble: lead << 8 | trail
-  uint8_t marker = 0;                    // Csi: private marker '<', '=', '>' or '?', else 0
-  uint8_t final_byte = 0;                // Csi
-  int param_count = 0;                   // Csi: parameters given, empty ones included
-  std::array<int, kMaxParams> params{};  // -1 for a parameter left empty
+  uint8_t marker = 0;                    // private marker '<', '=', '>' or '?', else 0
+  uint8_t final_byte = 0;                // the byte that ends it, 0x40-0x7E
+  int param_count = 0;                   // parameters given, empty ones included
+  std::array<int, kMaxParams> params{};  // -1 for a parameter left empty; past param_count unset
 
   // The parameter at index, or fallback when it is absent or empty.
-  int param(int index, int fallback) const;
+  int param(int index, int fallback) const {
+    if (index < 0 || index >= param_count || params[index] < 0) return fallback;
+    return params[index];
+  }
 };
 
-// One byte completes at most two tokens: a lead byte that the byte cannot trail, then the byte.
-struct EscapeTokens {
-  std::array<EscapeToken, 2> items;
-  int count = 0;
-  const EscapeToken* begin() const { return items.data(); }
-  const EscapeToken* end() const { return items.data() + count; }
+// What the parser hands on, in the order the stream completes it. A character or a control is
+// handed on as it is, with no token built and copied for it: nearly every byte a console gets is
+// a character or part of a sequence.
+class EscapeHandler {
+ public:
+  // A character: width 1 for a single byte, width 2 for a Shift_JIS pair (lead << 8 | trail).
+  virtual void print(int width, uint16_t code) = 0;
+  virtual void control(uint8_t code) = 0;
+  // Valid during the call only.
+  virtual void sequence(const EscapeToken& token) = 0;
+
+ protected:
+  ~EscapeHandler() = default;
 };
 
 class EscapeParser {
  public:
-  // The tokens the byte completed, valid until the next call. A character's or a control's
-  // token carries no parameters (its param_count is 0).
-  const EscapeTokens& feed(uint8_t byte);
+  // Hands what the byte completes to the handler: at most a lead byte that it cannot trail and
+  // then the byte itself.
+  void feed(uint8_t byte, EscapeHandler& handler);
   // A Shift_JIS lead byte waits for its trail byte.
   bool lead_pending() const { return state_ == State::Lead; }
   // Nothing waits: the next byte starts afresh.
@@ -50,9 +57,8 @@ class EscapeParser {
  private:
   enum class State : uint8_t { Ground, Lead, Escape, CsiEntry, CsiParam, CsiIgnore };
 
-  void take(uint8_t byte, EscapeTokens& out);
-  void take_ground(uint8_t byte, EscapeTokens& out);
-  void take_csi(uint8_t byte, EscapeTokens& out);
+  void take_ground(uint8_t byte, EscapeHandler& handler);
+  void take_csi(uint8_t byte, EscapeHandler& handler);
   void add_digit(int digit);
   void next_param();
 
@@ -60,7 +66,6 @@ class EscapeParser {
   uint8_t lead_ = 0;
   int length_ = 0;  // bytes of the sequence after ESC [
   EscapeToken csi_;
-  EscapeTokens tokens_;
 };
 
 // A console driver's table entry: the handler of a control code (marker 0, key the code) or of
@@ -72,26 +77,13 @@ struct EscapeRoute {
   void (Driver::*handler)(const EscapeToken&);
 };
 
-// Hands a token to a driver: characters to print(width, code), controls and sequences to the
-// handler their table names; what no table names is ignored.
+// Runs the handler the table names for marker and key, with the token; what no entry names is
+// ignored.
 template <class Driver>
-void route_token(Driver& driver, const EscapeToken& token,
-                 std::span<const EscapeRoute<Driver>> controls,
-                 std::span<const EscapeRoute<Driver>> sequences) {
-  auto run = [&](std::span<const EscapeRoute<Driver>> table, uint8_t marker, uint8_t key) {
-    for (const EscapeRoute<Driver>& route : table) {
-      if (route.marker == marker && route.key == key) return (driver.*route.handler)(token);
-    }
-  };
-  switch (token.kind) {
-    case EscapeToken::Kind::Print:
-      return driver.print(1, token.code);
-    case EscapeToken::Kind::PrintDouble:
-      return driver.print(2, token.code);
-    case EscapeToken::Kind::Control:
-      return run(controls, 0, static_cast<uint8_t>(token.code));
-    case EscapeToken::Kind::Csi:
-      return run(sequences, token.marker, token.final_byte);
+void route(Driver& driver, std::span<const EscapeRoute<Driver>> table, uint8_t marker, uint8_t key,
+           const EscapeToken& token) {
+  for (const EscapeRoute<Driver>& entry : table) {
+    if (entry.marker == marker && entry.key == key) return (driver.*entry.handler)(token);
   }
 }
 

@@ -6,7 +6,8 @@ namespace platform {
 namespace {
 
 constexpr int kTabWidth = 8;
-const TextAttr kBlank{};  // colour 7 on 0, no flags: what the console erases with
+const TextAttr kBlank{};            // colour 7 on 0, no flags: what the console erases with
+const EscapeToken kNoParameters{};  // what a control's handler is given
 
 constexpr ConsoleRoute kControls[] = {{0, '\r', &TextConsole::carriage_return},
                                       {0, '\n', &TextConsole::line_feed},
@@ -35,19 +36,19 @@ void TextConsole::parse(uint8_t byte) {
   if (parser_.lead_pending() && (column_ != lead_column_ || row_ != lead_row_)) {
     parser_.drop_lead();
   }
-  // Most bytes of a sequence or a pair complete nothing yet.
-  const EscapeTokens& tokens = parser_.feed(byte);
-  if (tokens.count != 0) act_on(tokens);
+  parser_.feed(byte, *this);
   if (parser_.lead_pending()) {
     lead_column_ = column_;
     lead_row_ = row_;
   }
 }
 
-void TextConsole::act_on(const EscapeTokens& tokens) {
-  for (const EscapeToken& token : tokens) {
-    route_token(*this, token, std::span<const ConsoleRoute>(kControls), family_.sequences);
-  }
+void TextConsole::control(uint8_t code) {
+  route(*this, std::span<const ConsoleRoute>(kControls), 0, code, kNoParameters);
+}
+
+void TextConsole::sequence(const EscapeToken& token) {
+  route(*this, family_.sequences, token.marker, token.final_byte, token);
 }
 
 // The cursor may have been set anywhere (the AT's BIOS cursor); the console writes only on the
@@ -90,7 +91,7 @@ void TextConsole::advance(int width) {
 
 void TextConsole::new_line() {
   column_ = 0;
-  line_feed(EscapeToken{});
+  line_feed(kNoParameters);
 }
 
 void TextConsole::carriage_return(const EscapeToken&) {

@@ -60,7 +60,7 @@ struct ConsoleFamily {
   bool paints_cells = false;
 };
 
-class TextConsole : public ConsoleDriver {
+class TextConsole : public ConsoleDriver, private EscapeHandler {
  public:
   // `column` and `row` are the cursor, 0-based, kept where the family keeps it.
   TextConsole(TextScreen& text, int& column, int& row, const ConsoleFamily& family);
@@ -73,8 +73,13 @@ class TextConsole : public ConsoleDriver {
   int cursor_row() const { return row_; }
   const Rendition& rendition() const { return rendition_; }
 
+  // What the escape parser hands on: characters are printed, controls and sequences run the
+  // handler their table names.
+  void print(int width, uint16_t code) final;
+  void control(uint8_t code) final;
+  void sequence(const EscapeToken& token) final;
+
   // The handlers the routing tables name.
-  void print(int width, uint16_t code);
   void carriage_return(const EscapeToken&);
   void line_feed(const EscapeToken&);
   void backspace(const EscapeToken&);
@@ -96,7 +101,6 @@ class TextConsole : public ConsoleDriver {
 
  private:
   void parse(uint8_t byte);  // a byte that is no plain character, through the escape parser
-  void act_on(const EscapeTokens& tokens);
   void print_cutting(int width, uint16_t code);  // print() where pairs are cut or the line ends
   void advance(int width);
   void new_line();

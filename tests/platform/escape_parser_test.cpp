@@ -10,52 +10,48 @@
 namespace platform {
 namespace {
 
-using Kind = EscapeToken::Kind;
-
-std::vector<EscapeToken> parse(EscapeParser& parser, std::string_view bytes) {
-  std::vector<EscapeToken> tokens;
-  for (char c : bytes) {
-    for (const EscapeToken& t : parser.feed(static_cast<uint8_t>(c))) tokens.push_back(t);
+// A compact picture of what the parser hands on, in order: P41 (print), D86B1 (double), C0A
+// (control), S>1;?h (sequence: marker, parameters with ? for empty, final byte).
+class Recorder final : public EscapeHandler {
+ public:
+  void print(int width, uint16_t code) override { add(width == 1 ? "P%02X" : "D%04X", code); }
+  void control(uint8_t code) override { add("C%02X", code); }
+  void sequence(const EscapeToken& t) override {
+    sequences.push_back(t);
+    std::string s = "S";
+    if (t.marker) s += static_cast<char>(t.marker);
+    for (int i = 0; i < t.param_count; ++i) {
+      if (i) s += ';';
+      s += t.params[i] < 0 ? "?" : std::to_string(t.params[i]);
+    }
+    s += static_cast<char>(t.final_byte);
+    add_text(s);
   }
-  return tokens;
+
+  std::string text;
+  std::vector<EscapeToken> sequences;
+
+ private:
+  void add(const char* format, unsigned code) {
+    char buf[8];
+    snprintf(buf, sizeof buf, format, code);
+    add_text(buf);
+  }
+  void add_text(const std::string& s) {
+    if (!text.empty()) text += ' ';
+    text += s;
+  }
+};
+
+std::string parse(EscapeParser& parser, std::string_view bytes) {
+  Recorder recorder;
+  for (char c : bytes) parser.feed(static_cast<uint8_t>(c), recorder);
+  return recorder.text;
 }
 
-std::vector<EscapeToken> parse(std::string_view bytes) {
+std::string parse(std::string_view bytes) {
   EscapeParser parser;
   return parse(parser, bytes);
-}
-
-// A compact picture of the tokens: P41 (print), D86B1 (double), C0A (control),
-// S>1;?h (sequence: marker, parameters with ? for empty, final byte).
-std::string describe(const std::vector<EscapeToken>& tokens) {
-  std::string out;
-  char buf[16];
-  for (const EscapeToken& t : tokens) {
-    if (!out.empty()) out += ' ';
-    switch (t.kind) {
-      case Kind::Print:
-        snprintf(buf, sizeof buf, "P%02X", t.code);
-        out += buf;
-        break;
-      case Kind::PrintDouble:
-        snprintf(buf, sizeof buf, "D%04X", t.code);
-        out += buf;
-        break;
-      case Kind::Control:
-        snprintf(buf, sizeof buf, "C%02X", t.code);
-        out += buf;
-        break;
-      case Kind::Csi:
-        out += 'S';
-        if (t.marker) out += static_cast<char>(t.marker);
-        for (int i = 0; i < t.param_count; ++i) {
-          if (i) out += ';';
-          out += t.params[i] < 0 ? "?" : std::to_string(t.params[i]);
-        }
-        out += static_cast<char>(t.final_byte);
-    }
-  }
-  return out;
 }
 
 struct Case {
@@ -67,7 +63,7 @@ struct Case {
 class EscapeParserCases : public testing::TestWithParam<Case> {};
 
 TEST_P(EscapeParserCases, Tokens) {
-  EXPECT_EQ(describe(parse(GetParam().bytes)), GetParam().tokens);
+  EXPECT_EQ(parse(GetParam().bytes), GetParam().tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(EscapeParserTest, ParamFallsBackWhenAbsentOrEmpty) {
-  const std::vector<EscapeToken> tokens = parse("\x1b[;0;7m");
-  ASSERT_EQ(tokens.size(), 1u);
-  const EscapeToken& t = tokens[0];
+  EscapeParser parser;
+  Recorder recorder;
+  for (char c : std::string_view("\x1b[;0;7m")) parser.feed(static_cast<uint8_t>(c), recorder);
+  ASSERT_EQ(recorder.sequences.size(), 1u);
+  const EscapeToken& t = recorder.sequences[0];
   EXPECT_EQ(t.param(0, 1), 1);
   EXPECT_EQ(t.param(1, 1), 0);
   EXPECT_EQ(t.param(2, 1), 7);
@@ -117,12 +115,12 @@ TEST(EscapeParserTest, ParamFallsBackWhenAbsentOrEmpty) {
 
 TEST(EscapeParserTest, StateCarriesAcrossFeedsAndResetsAfterASequence) {
   EscapeParser parser;
-  EXPECT_EQ(describe(parse(parser, "\x1b[1")), "");
-  EXPECT_EQ(describe(parse(parser, ";5")), "");
-  EXPECT_EQ(describe(parse(parser, "H\x86")), "S1;5H");
-  EXPECT_EQ(describe(parse(parser, "\xa3\x1b[m")), "D86A3 Sm");
+  EXPECT_EQ(parse(parser, "\x1b[1"), "");
+  EXPECT_EQ(parse(parser, ";5"), "");
+  EXPECT_EQ(parse(parser, "H\x86"), "S1;5H");
+  EXPECT_EQ(parse(parser, "\xa3\x1b[m"), "D86A3 Sm");
   // The next sequence starts with no marker or parameters left over.
-  EXPECT_EQ(describe(parse(parser, "\x1b[>1h\x1b[K")), "S>1h SK");
+  EXPECT_EQ(parse(parser, "\x1b[>1h\x1b[K"), "S>1h SK");
 }
 
 }  // namespace

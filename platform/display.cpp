@@ -7,7 +7,8 @@
 #include "platform/display.h"
 
 #include <cassert>
-#include <utility>
+#include <span>
+#include <vector>
 
 #include "platform/at_video.h"
 #include "platform/pc98_video.h"
@@ -64,14 +65,25 @@ DisplayView empty_view(Family family, const TextScreen& text, const Palette& pal
   return view;
 }
 
+// The view's cells are set field by field where they stand, over the default cell: a whole cell
+// built and copied costs more. The attribute flags stay false on the AT.
+void set_cell(DisplayCell& shown, const TextCell& cell, uint8_t fg, uint8_t bg) {
+  shown.code = cell.code;
+  shown.part = cell.part;
+  shown.fg = fg;
+  shown.bg = bg;
+}
+
 // PC-98 text: glyph pixels in the text colour, the rest showing the graphics behind; reverse
 // video swaps the two, secret hides the glyph.
-DisplayCell pc98_cell(const TextCell& cell, uint8_t behind) {
-  DisplayCell shown{cell.code,           cell.part,         cell.attr.colour, behind,
-                    cell.attr.underline, cell.attr.reverse, cell.attr.secret};
-  if (cell.attr.reverse) std::swap(shown.fg, shown.bg);
-  if (cell.attr.secret) shown.fg = shown.bg;
-  return shown;
+void set_pc98_cell(DisplayCell& shown, const TextCell& cell, uint8_t behind) {
+  const TextAttr attr = cell.attr;
+  const uint8_t glyph = attr.reverse ? behind : attr.colour;
+  const uint8_t ground = attr.reverse ? attr.colour : behind;
+  set_cell(shown, cell, attr.secret ? ground : glyph, ground);
+  shown.underline = attr.underline;
+  shown.reverse = attr.reverse;
+  shown.secret = attr.secret;
 }
 
 // In text mode the VGA shows IBM attribute colours with its default palette; the view reports
@@ -85,31 +97,17 @@ Palette text_mode_palette(const Palette& ibm) {
   return shared;
 }
 
-// `painted`: the cell's centre is on the plane of mode 0x12 (rows past the plane's foot keep their
-// own colours).
-DisplayCell at_cell(const TextCell& cell, const AtVideo& video, int column, int row, bool painted) {
-  DisplayCell shown{cell.code, cell.part, cell.attr.colour, cell.attr.background};
-  if (!video.graphics_mode()) {
-    shown.fg = kIbmToShared[shown.fg & 15];
-    shown.bg = kIbmToShared[shown.bg & 15];
-  } else if (painted) {
-    const uint8_t centre = video.graphics.tile_centre(column, row);
-    shown.fg = centre >> 4;
-    shown.bg = centre & 0x0F;
-  }
-  return shown;
-}
-
 }  // namespace
 
 DisplayView view_of(const Pc98Video& video, const MouseCursorView& mouse) {
   DisplayView view = empty_view(Family::Pc98, video.text, video.palette);
+  std::vector<uint8_t> centres(view.columns);  // a row's tile centres: 0, black, while hidden
   DisplayCell* shown = view.cells.data();
   for (int row = 0; row < view.rows; ++row) {
+    if (video.graphics_shown) video.graphics.tile_centres(row, centres);
+    const std::span<const TextCell> cells = video.text.row_cells(row);
     for (int column = 0; column < view.columns; ++column) {
-      const uint8_t behind =
-          video.graphics_shown ? video.graphics.tile_centre(column, row) & 0x0F : 0;
-      *shown++ = pc98_cell(video.text.at(column, row), behind);
+      set_pc98_cell(*shown++, cells[column], centres[column] & 0x0F);
     }
   }
   if (video.graphics_shown) view.plane = &video.graphics;
@@ -128,11 +126,26 @@ DisplayView view_of(const AtVideo& video) {
   DisplayView view = empty_view(Family::At, video.text, video.palette);
   // The plane is as wide as the text: only a row can be off it.
   assert(view.columns * kCellWidth <= video.graphics.width());
+  std::vector<uint8_t> centres(view.columns);
   DisplayCell* shown = view.cells.data();
   for (int row = 0; row < view.rows; ++row) {
-    const bool painted = video.graphics.contains(0, kCellHeight * row + kCellHeight / 2);
-    for (int column = 0; column < view.columns; ++column) {
-      *shown++ = at_cell(video.text.at(column, row), video, column, row, painted);
+    const std::span<const TextCell> cells = video.text.row_cells(row);
+    if (!video.graphics_mode()) {
+      for (const TextCell& cell : cells) {
+        set_cell(*shown++, cell, kIbmToShared[cell.attr.colour & 15],
+                 kIbmToShared[cell.attr.background & 15]);
+      }
+    } else if (video.graphics.contains(0, kCellHeight * row + kCellHeight / 2)) {
+      // The display driver painted the row's cells on the plane: ink and paper are read there.
+      video.graphics.tile_centres(row, centres);
+      for (int column = 0; column < view.columns; ++column) {
+        set_cell(*shown++, cells[column], centres[column] >> 4, centres[column] & 0x0F);
+      }
+    } else {
+      // Rows past the plane's foot keep their own colours.
+      for (const TextCell& cell : cells) {
+        set_cell(*shown++, cell, cell.attr.colour, cell.attr.background);
+      }
     }
   }
   if (video.graphics_mode()) {

@@ -118,6 +118,26 @@ void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink,
   ++generation_;
 }
 
+void GraphicsPlane::tile_centres(int tile_row, std::span<uint8_t> out) const {
+  const int y = tile_row * kTileHeight + kTileHeight / 2;
+  size_t column = 0;
+  if (y >= 0 && y < height_) {
+    // Tiles whose centre, kTileWidth / 2 right of their left edge, is left of the right edge.
+    const size_t on_plane =
+        std::min(out.size(), static_cast<size_t>(width_ + kTileWidth / 2 - 1) / kTileWidth);
+    // Local pointers: a byte stored to `out` might otherwise be the plane's own vectors.
+    const size_t first = static_cast<size_t>(tile_row) * tile_columns_;
+    const int16_t* tiles = tiles_.data() + first;
+    const uint8_t* centres = pixels_.data() + first * kTilePixels + kCentre;
+    uint8_t* to = out.data();
+    for (; column < on_plane; ++column) {
+      to[column] = tiles[column] != kDrawn ? static_cast<uint8_t>(tiles[column])
+                                           : centres[column * kTilePixels];
+    }
+  }
+  std::fill(out.begin() + column, out.end(), uint8_t{0});
+}
+
 // Every tile plain: what the pixel array holds no longer counts.
 void GraphicsPlane::clear(uint8_t colour) {
   std::fill(tiles_.begin(), tiles_.end(), both(colour, colour));

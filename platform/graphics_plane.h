@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -57,17 +58,10 @@ class GraphicsPlane {
   uint8_t paper(int x, int y) const { return contains(x, y) ? value_at(x, y) & 0x0F : 0; }
   uint8_t ink(int x, int y) const { return contains(x, y) ? value_at(x, y) >> 4 : 0; }
 
-  // The pixel at the centre of a tile, ink in the high nibble and paper in the low one, 0 outside
-  // the plane: where a text view reads the colours of the text cell on the tile. Inline, and by
-  // tile: a view reads it for every cell.
-  uint8_t tile_centre(int tile_column, int tile_row) const {
-    const int x = tile_column * kTileWidth + kTileWidth / 2;
-    const int y = tile_row * kTileHeight + kTileHeight / 2;
-    if (!contains(x, y)) return 0;
-    const size_t tile = static_cast<size_t>(tile_row) * tile_columns_ + tile_column;
-    if (tiles_[tile] != kDrawn) return static_cast<uint8_t>(tiles_[tile]);
-    return pixels_[tile * kTilePixels + (kTileHeight / 2) * kTileWidth + kTileWidth / 2];
-  }
+  // The pixels at the centres of the tiles of a tile row, from column 0 on, one for each byte of
+  // `out`: ink in the high nibble and paper in the low one, 0 outside the plane. That is where a
+  // text view reads the colours of the text cells on the tiles; it reads a row of cells at once.
+  void tile_centres(int tile_row, std::span<uint8_t> out) const;
 
   void set_pixel(int x, int y, uint8_t colour);
   // Fills the rectangle between two corner pixels, both included, in any corner order, clipped to
@@ -95,6 +89,7 @@ class GraphicsPlane {
  private:
   static constexpr int16_t kDrawn = -1;  // a tile whose pixels are in pixels_
   static constexpr size_t kTilePixels = kTileWidth * kTileHeight;
+  static constexpr size_t kCentre = (kTileHeight / 2) * kTileWidth + kTileWidth / 2;  // in a tile
 
   // Pixel or tile values: ink in the high nibble, paper in the low one.
   static constexpr uint8_t both(uint8_t ink, uint8_t paper) {

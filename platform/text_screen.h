@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -53,6 +54,11 @@ class TextScreen {
   const TextCell& at(int column, int row) const {
     assert(contains(column, row));
     return cells_[static_cast<size_t>(row) * columns_ + column];
+  }
+  // The cells of a row, left to right: a view reads a row at a time.
+  std::span<const TextCell> row_cells(int row) const {
+    assert(row >= 0 && row < rows_);
+    return {cells_.data() + static_cast<size_t>(row) * columns_, static_cast<size_t>(columns_)};
   }
   // Writes a single-byte character. Out-of-range positions are ignored.
   void put_single(int column, int row, uint8_t code, const TextAttr& attr);

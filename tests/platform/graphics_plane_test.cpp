@@ -201,9 +201,10 @@ struct NaivePlane {
 };
 
 // Random boxes, cells, pixels and clears, tile-aligned or not, on planes whose sides are and are
-// not whole tiles; every pixel compared after each step.
+// not whole tiles (cut tiles whose centre is on the plane, and just off it); every pixel compared
+// after each step.
 TEST(GraphicsPlaneTest, TiledPlaneMatchesAPlainPixelArray) {
-  for (auto [width, height] : {std::pair{640, 480}, std::pair{37, 45}}) {
+  for (auto [width, height] : {std::pair{640, 480}, std::pair{37, 45}, std::pair{36, 40}}) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     GraphicsPlane plane(width, height);
     NaivePlane naive(width, height);
@@ -257,13 +258,15 @@ TEST(GraphicsPlaneTest, TiledPlaneMatchesAPlainPixelArray) {
               << "step " << step << " " << x << "," << y;
         }
       }
-      // A text view reads each cell at its tile's centre, one tile past the edges included.
+      // A text view reads each cell at its tile's centre, a row at a time, one tile past the
+      // edges included.
       for (int row = -1; row <= height / 16 + 1; ++row) {
-        for (int column = -1; column <= width / 8 + 1; ++column) {
+        std::vector<uint8_t> centres(width / 8 + 2, 0xEE);
+        plane.tile_centres(row, centres);
+        for (int column = 0; column < static_cast<int>(centres.size()); ++column) {
           const int x = column * 8 + 4, y = row * 16 + 8;
           const int centre = plane.contains(x, y) ? plane.ink(x, y) << 4 | plane.paper(x, y) : 0;
-          ASSERT_EQ(plane.tile_centre(column, row), centre)
-              << "step " << step << " tile " << column << "," << row;
+          ASSERT_EQ(centres[column], centre) << "step " << step << " tile " << column << "," << row;
         }
       }
     }

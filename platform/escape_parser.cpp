@@ -4,16 +4,12 @@
 // afresh from Ground, so a cut character or a broken sequence never swallows what follows.
 #include "platform/escape_parser.h"
 
-#include <algorithm>
-
 #include "platform/sjis.h"
 
 namespace platform {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
-constexpr int kMaxSequenceLength = 64;
-constexpr int kMaxParamValue = 65535;
 
 constexpr bool is_control(uint8_t b) {
   return b < 0x20 || b == 0x7F;
@@ -107,8 +103,7 @@ void EscapeParser::take_csi(uint8_t byte, EscapeHandler& handler) {
 
 void EscapeParser::add_digit(int digit) {
   if (csi_.param_count == 0) csi_.params[csi_.param_count++] = -1;
-  int& value = csi_.params[csi_.param_count - 1];
-  value = std::min(std::max(value, 0) * 10 + digit, kMaxParamValue);
+  add_to_last_param(digit);
 }
 
 void EscapeParser::next_param() {

@@ -3,6 +3,7 @@
 // ESC [ [marker] params final (ECMA-48 5.4). It is fed one byte at a time and holds a cut pair or
 // an unfinished sequence between calls. Malformed and over-long sequences are dropped silently.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -54,8 +55,34 @@ class EscapeParser {
     if (state_ == State::Lead) state_ = State::Ground;
   }
 
+  // Takes a digit or a ';' inside the parameters of a sequence whose first parameter has begun,
+  // as feed() would: most bytes of the sequences a program writes are these, and they complete
+  // nothing. Returns false, taking nothing, for any byte that must go to feed(). Inline: a console
+  // tries it on every byte of a sequence.
+  bool take_parameter(uint8_t byte) {
+    if (state_ != State::CsiParam || csi_.param_count == 0 || length_ >= kMaxSequenceLength) {
+      return false;
+    }
+    if (byte >= '0' && byte <= '9') {
+      add_to_last_param(byte - '0');
+    } else if (byte == ';' && csi_.param_count < EscapeToken::kMaxParams) {
+      csi_.params[csi_.param_count++] = -1;
+    } else {
+      return false;
+    }
+    ++length_;
+    return true;
+  }
+
  private:
   enum class State : uint8_t { Ground, Lead, Escape, CsiEntry, CsiParam, CsiIgnore };
+  static constexpr int kMaxSequenceLength = 64;  // bytes after ESC [, the final byte not counted
+  static constexpr int kMaxParamValue = 65535;   // larger numbers saturate
+
+  void add_to_last_param(int digit) {
+    int& value = csi_.params[csi_.param_count - 1];
+    value = std::min(std::max(value, 0) * 10 + digit, kMaxParamValue);
+  }
 
   void take_ground(uint8_t byte, EscapeHandler& handler);
   void take_csi(uint8_t byte, EscapeHandler& handler);

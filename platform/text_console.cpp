@@ -24,8 +24,13 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
       attr_(family.cell_attr(rendition_)) {}
 
 void TextConsole::write(uint8_t byte) {
-  // Most of what a program writes is plain ASCII between sequences: printed as it comes.
-  if (byte >= 0x20 && byte < 0x7F && parser_.in_ground()) return print(1, byte);
+  // Most of what a program writes is plain ASCII between sequences, printed as it comes, and the
+  // parameters of those sequences.
+  if (parser_.in_ground()) {
+    if (byte >= 0x20 && byte < 0x7F) return print(1, byte);
+  } else if (parser_.take_parameter(byte)) {
+    return;
+  }
   parse(byte);
 }
 

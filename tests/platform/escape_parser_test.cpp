@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,65 @@ TEST(EscapeParserTest, StateCarriesAcrossFeedsAndResetsAfterASequence) {
   EXPECT_EQ(parse(parser, "\xa3\x1b[m"), "D86A3 Sm");
   // The next sequence starts with no marker or parameters left over.
   EXPECT_EQ(parse(parser, "\x1b[>1h\x1b[K"), "S>1h SK");
+}
+
+// Random streams of sequences (long ones, many parameters, big numbers, markers, stray bytes
+// inside), pairs, cut pairs and other bytes: a parser that is offered each byte through
+// take_parameter() first hands on the same, and is left in the same state, as one fed everything.
+std::string random_stream(std::mt19937& random) {
+  const std::string finals = "HmJKhlf@~";
+  const std::string strays = "\x1b[<=>?: !/\r\n\x7f\x88\xa0\xfd";
+  std::string bytes;
+  while (bytes.size() < 300) {
+    switch (random() % 5) {
+      case 0: {
+        bytes += "\x1b[";
+        if (random() % 4 == 0) bytes += "<=>?"[random() % 4];
+        const int params = random() % 20, digits = random() % 8 == 0 ? 12 : 4;
+        for (int i = 0; i < params; ++i) {
+          if (i) bytes += ';';
+          for (int d = random() % digits; d > 0; --d)
+            bytes += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 8 == 0) bytes += strays[random() % strays.size()];
+        bytes += finals[random() % finals.size()];
+        break;
+      }
+      case 1:
+        bytes += static_cast<char>(0x81 + random() % 30);
+        bytes += static_cast<char>(0x30 + random() % 0xD0);
+        break;
+      case 2:
+        bytes += strays[random() % strays.size()];
+        break;
+      default:
+        bytes += static_cast<char>(random() % 256);
+    }
+  }
+  return bytes;
+}
+
+TEST(EscapeParserTest, ParameterShortcutTakesWhatFeedWould) {
+  std::mt19937 random(2024);
+  int taken = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const std::string bytes = random_stream(random);
+    EscapeParser fed, offered;
+    Recorder fed_out, offered_out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+      fed.feed(byte, fed_out);
+      if (offered.take_parameter(byte)) {
+        ++taken;
+      } else {
+        offered.feed(byte, offered_out);
+      }
+      ASSERT_EQ(offered.in_ground(), fed.in_ground()) << "round " << round << " byte " << i;
+      ASSERT_EQ(offered.lead_pending(), fed.lead_pending()) << "round " << round << " byte " << i;
+    }
+    ASSERT_EQ(offered_out.text, fed_out.text) << "round " << round;
+  }
+  EXPECT_GT(taken, 100000);  // the shortcut was taken, not merely declined
 }
 
 }  // namespace

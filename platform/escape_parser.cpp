@@ -4,8 +4,6 @@
 // afresh from Ground, so a cut character or a broken sequence never swallows what follows.
 #include "platform/escape_parser.h"
 
-#include "platform/sjis.h"
-
 namespace platform {
 namespace {
 

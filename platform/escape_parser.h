@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/sjis.h"
+
 namespace platform {
 
 // A control sequence: ESC [ marker params final.
@@ -72,6 +74,14 @@ class EscapeParser {
     }
     ++length_;
     return true;
+  }
+  // Takes the trail byte of a waiting lead byte, as feed() would, and returns the pair (lead << 8
+  // | trail) for the caller to print; returns 0, taking nothing, when no lead byte waits or the
+  // byte cannot trail it.
+  uint16_t take_trail(uint8_t byte) {
+    if (state_ != State::Lead || !sjis_is_trail(byte)) return 0;
+    state_ = State::Ground;
+    return static_cast<uint16_t>(lead_ << 8 | byte);
   }
 
  private:

@@ -24,12 +24,14 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
       attr_(family.cell_attr(rendition_)) {}
 
 void TextConsole::write(uint8_t byte) {
-  // Most of what a program writes is plain ASCII between sequences, printed as it comes, and the
-  // parameters of those sequences.
+  // Most of what a program writes is plain ASCII between sequences, printed as it comes, the
+  // parameters of those sequences, and the trail bytes of pairs.
   if (parser_.in_ground()) {
     if (byte >= 0x20 && byte < 0x7F) return print(1, byte);
   } else if (parser_.take_parameter(byte)) {
     return;
+  } else if (lead_at_cursor()) {
+    if (const uint16_t pair = parser_.take_trail(byte)) return print(2, pair);
   }
   parse(byte);
 }
@@ -38,9 +40,7 @@ void TextConsole::write(uint8_t byte) {
 // from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
 // join an unrelated byte into a wrong character nor shift what follows.
 void TextConsole::parse(uint8_t byte) {
-  if (parser_.lead_pending() && (column_ != lead_column_ || row_ != lead_row_)) {
-    parser_.drop_lead();
-  }
+  if (parser_.lead_pending() && !lead_at_cursor()) parser_.drop_lead();
   parser_.feed(byte, *this);
   if (parser_.lead_pending()) {
     lead_column_ = column_;

@@ -101,6 +101,10 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
 
  private:
   void parse(uint8_t byte);  // a byte that is no plain character, through the escape parser
+  // A lead byte waits, written where the cursor still is: the next byte may pair with it.
+  bool lead_at_cursor() const {
+    return parser_.lead_pending() && column_ == lead_column_ && row_ == lead_row_;
+  }
   void print_cutting(int width, uint16_t code);  // print() where pairs are cut or the line ends
   void advance(int width);
   void new_line();

@@ -126,7 +126,8 @@ TEST(EscapeParserTest, StateCarriesAcrossFeedsAndResetsAfterASequence) {
 
 // Random streams of sequences (long ones, many parameters, big numbers, markers, stray bytes
 // inside), pairs, cut pairs and other bytes: a parser that is offered each byte through
-// take_parameter() first hands on the same, and is left in the same state, as one fed everything.
+// take_parameter() and take_trail() first hands on the same, and is left in the same state, as
+// one fed everything.
 std::string random_stream(std::mt19937& random) {
   const std::string finals = "HmJKhlf@~";
   const std::string strays = "\x1b[<=>?: !/\r\n\x7f\x88\xa0\xfd";
@@ -160,9 +161,9 @@ std::string random_stream(std::mt19937& random) {
   return bytes;
 }
 
-TEST(EscapeParserTest, ParameterShortcutTakesWhatFeedWould) {
+TEST(EscapeParserTest, ShortcutsTakeWhatFeedWould) {
   std::mt19937 random(2024);
-  int taken = 0;
+  int parameters = 0, trails = 0;
   for (int round = 0; round < 2000; ++round) {
     const std::string bytes = random_stream(random);
     EscapeParser fed, offered;
@@ -171,7 +172,10 @@ TEST(EscapeParserTest, ParameterShortcutTakesWhatFeedWould) {
       const uint8_t byte = static_cast<uint8_t>(bytes[i]);
       fed.feed(byte, fed_out);
       if (offered.take_parameter(byte)) {
-        ++taken;
+        ++parameters;
+      } else if (const uint16_t pair = offered.take_trail(byte)) {
+        ++trails;
+        offered_out.print(2, pair);
       } else {
         offered.feed(byte, offered_out);
       }
@@ -180,7 +184,9 @@ TEST(EscapeParserTest, ParameterShortcutTakesWhatFeedWould) {
     }
     ASSERT_EQ(offered_out.text, fed_out.text) << "round " << round;
   }
-  EXPECT_GT(taken, 100000);  // the shortcut was taken, not merely declined
+  // The shortcuts were taken, not merely declined.
+  EXPECT_GT(parameters, 100000);
+  EXPECT_GT(trails, 10000);
 }
 
 }  // namespace

@@ -125,12 +125,12 @@ TerminalInput::Hooks Session::hooks() {
 }
 
 int Session::run(const ProgramEntry& program) {
-  state_.emplace(kInFd, kOutFd, enter_bytes(), leave_bytes());
+  // The queries go out with the modes, in one write: asked now, answered (by a terminal that
+  // answers) while the program starts; nothing waits for the answers: they are taken as they
+  // come, and a late one redraws.
+  state_.emplace(kInFd, kOutFd, enter_bytes() + queries(), leave_bytes());
   state_->set_resume(resume_bytes());
   input_.set_resize_fd(state_->resize_fd());
-  // Asked now, answered (by a terminal that answers) while the program starts; nothing waits
-  // for the answers: they are taken as they come, and a late one redraws.
-  write(queries());
   const int code = run_program(machine_, program, kExitInputGone);
   hand_back();
   report_run_end(machine_, code, input_.gone(), stderr);

@@ -5,26 +5,9 @@
 
 #include <optional>
 
-namespace {
+#include "host/common/generator/cp932_convert.h"
 
-// What the C library's CP932 converter makes of one two-byte code, the way the table keeps it.
-std::optional<char32_t> through_iconv(iconv_t converter, uint16_t code) {
-  char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  unsigned char out[8];
-  char* in_ptr = in;
-  char* out_ptr = reinterpret_cast<char*>(out);
-  size_t in_left = sizeof in;
-  size_t out_left = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) ||
-      in_left != 0 || sizeof out - out_left != 4) {
-    return std::nullopt;
-  }
-  const char32_t c =
-      char32_t{out[0]} << 24 | char32_t{out[1]} << 16 | char32_t{out[2]} << 8 | out[3];
-  if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xFFFF) return std::nullopt;
-  return c;
-}
+namespace {
 
 TEST(SjisDecodeTest, KnownCodes) {
   const struct {
@@ -63,7 +46,9 @@ TEST(SjisDecodeTest, EveryCodeAsTheSystemConverterGivesIt) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      const std::optional<char32_t> expected = through_iconv(converter, code);
+      const char32_t c = host::cp932::through_converter(converter, code);
+      const std::optional<char32_t> expected =
+          c == host::cp932::kNoCharacter ? std::nullopt : std::optional<char32_t>(c);
       ASSERT_EQ(host::sjis_to_unicode(code), expected) << std::hex << code;
       characters += expected.has_value();
     }

@@ -1,37 +1,11 @@
 // Writes the C++ source of host::cp932::kToUnicode to standard output: each two-byte code through
-// the C library's CP932 converter, kept where it gives one character outside the private use area.
+// the C library's CP932 converter.
 #include <iconv.h>
 
 #include <cstdio>
 
 #include "host/common/cp932_table.h"
-
-namespace {
-
-constexpr char32_t kNone = host::cp932::kNoCharacter;
-
-bool is_private_use(char32_t c) {
-  return c >= 0xE000 && c <= 0xF8FF;
-}
-
-char32_t convert(iconv_t converter, uint16_t code) {
-  char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  unsigned char out[8];
-  char* in_ptr = in;
-  char* out_ptr = reinterpret_cast<char*>(out);
-  size_t in_left = sizeof in;
-  size_t out_left = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
-    return kNone;
-  }
-  if (in_left != 0 || sizeof out - out_left != 4) return kNone;
-  const char32_t c =
-      char32_t{out[0]} << 24 | char32_t{out[1]} << 16 | char32_t{out[2]} << 8 | out[3];
-  return is_private_use(c) || c >= 0xFFFF ? kNone : c;
-}
-
-}  // namespace
+#include "host/common/generator/cp932_convert.h"
 
 int main() {
   const iconv_t converter = iconv_open("UCS-4BE", "CP932");
@@ -45,9 +19,10 @@ int main() {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      const char32_t c = trail == 0x7F ? kNone : convert(converter, code);
+      const char32_t c = trail == 0x7F ? host::cp932::kNoCharacter
+                                       : host::cp932::through_converter(converter, code);
       table[host::cp932::slot_of(code)] = static_cast<char16_t>(c);
-      found += c != kNone;
+      found += c != host::cp932::kNoCharacter;
     }
   }
   iconv_close(converter);

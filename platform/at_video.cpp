@@ -17,12 +17,7 @@ void AtVideo::set_mode(uint8_t new_mode) {
 
 void AtVideo::repaint_text() {
   if (!graphics_mode()) return;
-  for (int row = 0; row < text.rows(); ++row) {
-    for (int column = 0; column < text.columns(); ++column) {
-      const TextAttr& attr = text.at(column, row).attr;
-      graphics.paint_tile(column, row, attr.colour, attr.background);
-    }
-  }
+  for (int row = 0; row < text.rows(); ++row) paint_cells(0, row, text.columns());
 }
 
 }  // namespace platform

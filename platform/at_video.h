@@ -8,6 +8,8 @@
 // background included, so writing blanks removes boxes under them. Leaving mode 0x12 loses the
 // graphics; the text buffer stays.
 #pragma once
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "platform/graphics_plane.h"
@@ -24,14 +26,29 @@ struct AtVideo {
   // plane at once.
   void set_mode(uint8_t mode);
   bool graphics_mode() const { return mode == 0x12; }
-  // In mode 0x12: paints a text cell's pixels on the plane, glyph colour as ink, background as
-  // paper; or every cell.
-  void paint_cell(int column, int row) {
-    if (!graphics_mode() || !text.contains(column, row)) return;
-    const TextAttr& attr = text.at(column, row).attr;
-    graphics.paint_tile(column, row, attr.colour, attr.background);
+  // In mode 0x12: paints the pixels of `count` text cells of a row from `column` on, those on the
+  // screen, glyph colour as ink, background as paper; or every cell. Cells side by side in the
+  // same colours are painted as one run: a row of text is a few.
+  void paint_cells(int column, int row, int count) {
+    if (!graphics_mode() || row < 0 || row >= text.rows()) return;
+    const int end = std::min(column + count, text.columns());
+    const TextCell* cells = text.row_cells(row).data();
+    for (int first = std::max(column, 0), next; first < end; first = next) {
+      const TextAttr& attr = cells[first].attr;
+      for (next = first + 1; next < end && same_colours(cells[next].attr, attr);) ++next;
+      graphics.paint_tiles(first, row, next - first, attr.colour, attr.background);
+    }
+  }
+  // paint_cells for cells on the screen that all have the attribute `attr`.
+  void paint_written(int column, int row, int count, const TextAttr& attr) {
+    assert(text.contains(column, row) && text.contains(column + count - 1, row));
+    if (graphics_mode()) graphics.paint_tiles(column, row, count, attr.colour, attr.background);
   }
   void repaint_text();
+
+  static bool same_colours(const TextAttr& a, const TextAttr& b) {
+    return a.colour == b.colour && a.background == b.background;
+  }
 
   TextScreen text;
   GraphicsPlane graphics{640, 480};

@@ -20,7 +20,12 @@ class DosvDisplay final : public TextConsole {
 
  private:
   void switch_mode(const EscapeToken& token) override;
-  void cell_changed(int column, int row) override { video_.paint_cell(column, row); }
+  void cells_changed(int column, int row, int count) override {
+    video_.paint_cells(column, row, count);
+  }
+  void cells_written(int column, int row, int count, const TextAttr& attr) override {
+    video_.paint_written(column, row, count, attr);
+  }
   void scrolled() override { video_.repaint_text(); }
   void erased() override;
 

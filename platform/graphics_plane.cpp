@@ -40,6 +40,8 @@ GraphicsPlane::GraphicsPlane(int width, int height)
     : width_(width),
       height_(height),
       tile_columns_((width + kTileWidth - 1) / kTileWidth),
+      whole_tile_columns_(width / kTileWidth),
+      whole_tile_rows_(height / kTileHeight),
       tiles_(static_cast<size_t>(tile_columns_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
   pixels_.resize(tiles_.size() * kTilePixels);
   assert(width > 0 && height > 0);
@@ -116,6 +118,20 @@ void GraphicsPlane::paint_cell(int x, int y, int width, int height, uint8_t ink,
   const int x2 = std::min(x + width, width_) - 1, y2 = std::min(y + height, height_) - 1;
   if (x1 <= x2 && y1 <= y2) apply(x1, y1, x2, y2, 0, both(ink, paper));
   ++generation_;
+}
+
+// Tile by tile: a whole tile is set to its value; a cut one, or one off the plane, painted as a
+// cell, pixel by pixel where it is on the plane.
+void GraphicsPlane::paint_tiles_cut(int tile_column, int tile_row, int count, uint8_t ink,
+                                    uint8_t paper) {
+  for (int column = tile_column; column < tile_column + count; ++column) {
+    if (column >= 0 && column < whole_tile_columns_ && tile_row >= 0 &&
+        tile_row < whole_tile_rows_) {
+      paint_tiles(column, tile_row, 1, ink, paper);
+    } else {
+      paint_cell(column * kTileWidth, tile_row * kTileHeight, kTileWidth, kTileHeight, ink, paper);
+    }
+  }
 }
 
 void GraphicsPlane::tile_centres(int tile_row, std::span<uint8_t> out) const {

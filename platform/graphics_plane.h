@@ -11,6 +11,8 @@
 // plane, and painting a text cell on its own tile, set tile values only: a screen of text and a few
 // boxes touches little of the plane's memory, and repainting every cell of it costs a store each.
 #pragma once
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,15 +71,17 @@ class GraphicsPlane {
   void fill_box(int x1, int y1, int x2, int y2, uint8_t colour, RasterOp op, uint8_t plane_mask);
   // Paints a text cell's rectangle: ink and paper set apart.
   void paint_cell(int x, int y, int width, int height, uint8_t ink, uint8_t paper);
-  // The same for a cell that is one whole tile, as the AT's text cells are; a store.
-  void paint_tile(int tile_column, int tile_row, uint8_t ink, uint8_t paper) {
-    if (tile_column < 0 || tile_row < 0 || tile_column >= tile_columns_ ||
-        (tile_column + 1) * kTileWidth > width_ || (tile_row + 1) * kTileHeight > height_) {
-      return paint_cell(tile_column * kTileWidth, tile_row * kTileHeight, kTileWidth, kTileHeight,
-                        ink, paper);
+  // The same for `count` cells side by side in one colour pair, each one whole tile, as the AT's
+  // text cells are: a run on the plane is a fill of tile values, checked once.
+  void paint_tiles(int tile_column, int tile_row, int count, uint8_t ink, uint8_t paper) {
+    assert(count > 0);
+    if (tile_column < 0 || tile_column + count > whole_tile_columns_ || tile_row < 0 ||
+        tile_row >= whole_tile_rows_) {
+      return paint_tiles_cut(tile_column, tile_row, count, ink, paper);
     }
-    tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column] = both(ink, paper);
-    ++generation_;
+    std::fill_n(tiles_.data() + static_cast<size_t>(tile_row) * tile_columns_ + tile_column, count,
+                static_cast<int16_t>(both(ink, paper)));
+    generation_ += static_cast<unsigned>(count);
   }
   void clear(uint8_t colour);
 
@@ -109,12 +113,16 @@ class GraphicsPlane {
     return tile == kDrawn ? pixels_[index(x, y)] : static_cast<uint8_t>(tile);
   }
   void draw_tile(int tile_column, int tile_row);
+  // paint_tiles where the run reaches off the plane or into tiles cut off at its edges.
+  void paint_tiles_cut(int tile_column, int tile_row, int count, uint8_t ink, uint8_t paper);
   // (value & keep) ^ flip on every pixel of a box already clipped to the plane.
   void apply(int x1, int y1, int x2, int y2, uint8_t keep, uint8_t flip);
 
   int width_;
   int height_;
   int tile_columns_;
+  int whole_tile_columns_;  // tiles not cut off at the right and bottom edges
+  int whole_tile_rows_;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;  // one byte per pixel, by tile
   std::vector<int16_t> tiles_;                             // row-major: plain value or kDrawn
   uint64_t generation_ = 1;

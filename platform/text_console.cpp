@@ -62,9 +62,7 @@ void TextConsole::sequence(const EscapeToken& token) {
 void TextConsole::print(int width, uint16_t code) {
   // Nearly every character lands inside the screen and cuts no pair: written at once.
   if (!text_.put_unbroken(column_, row_, width, code, attr_)) return print_cutting(width, code);
-  if (family_.paints_cells) {
-    for (int c = column_; c < column_ + width; ++c) cell_changed(c, row_);
-  }
+  if (family_.paints_cells) cells_written(column_, row_, width, attr_);
   advance(width);
 }
 
@@ -82,9 +80,8 @@ void TextConsole::print_cutting(int width, uint16_t code) {
     text_.put_double(column_, row_, code, attr_);
   }
   if (family_.paints_cells) {
-    for (int c = column_; c <= last; ++c) cell_changed(c, row_);
-    if (left_breaks) cell_changed(column_ - 1, row_);
-    if (right_breaks) cell_changed(last + 1, row_);
+    cells_changed(column_ - (left_breaks ? 1 : 0), row_,
+                  width + (left_breaks ? 1 : 0) + (right_breaks ? 1 : 0));
   }
   advance(width);
 }
@@ -162,7 +159,7 @@ void TextConsole::erase_cells(int first, int last) {
   const int columns = text_.columns();
   for (int i = first; i <= last; ++i) {
     text_.put_single(i % columns, i / columns, ' ', kBlank);
-    if (family_.paints_cells) cell_changed(i % columns, i / columns);
+    if (family_.paints_cells) cells_changed(i % columns, i / columns, 1);
   }
 }
 

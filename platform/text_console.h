@@ -55,8 +55,8 @@ struct ConsoleFamily {
   std::span<const ConsoleRoute> sequences;
   uint8_t erase_display_modes;  // bit n set: ED n is done
   TextAttr (*cell_attr)(const Rendition&);
-  // Its display paints changed cells beside the text (cell_changed); a family whose display
-  // has nothing to do for a cell pays no call for each character.
+  // Its display paints changed cells beside the text (cells_changed, cells_written); a family whose
+  // display has nothing to do for a cell pays no call for each character.
   bool paints_cells = false;
 };
 
@@ -93,9 +93,11 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
  protected:
   // A private-mode sequence of the family's table (ESC [ > n h, ESC [ = n h ...).
   virtual void switch_mode(const EscapeToken&) {}
-  // The text of a cell changed (told only to a family that paints cells); the screen scrolled
-  // up a row; the whole screen was erased.
-  virtual void cell_changed(int, int) {}
+  // The text of `count` cells of a row from `column` on changed (told only to a family that paints
+  // cells); the same for cells all on the screen, all written in `attr` (a character printed: the
+  // display need not look at them); the screen scrolled up a row; the whole screen was erased.
+  virtual void cells_changed(int /*column*/, int /*row*/, int /*count*/) {}
+  virtual void cells_written(int /*column*/, int /*row*/, int /*count*/, const TextAttr&) {}
   virtual void scrolled() {}
   virtual void erased() {}
 

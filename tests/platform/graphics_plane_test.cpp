@@ -273,5 +273,38 @@ TEST(GraphicsPlaneTest, TiledPlaneMatchesAPlainPixelArray) {
   }
 }
 
+// A run of whole-tile cells is what painting each of its tiles as a cell does: the same pixels
+// and the same generation, for runs on the plane, reaching off it, and into tiles cut at its
+// edges, over plain and drawn tiles alike.
+TEST(GraphicsPlaneTest, PaintedTileRunsMatchTilesPaintedAsCells) {
+  for (auto [width, height] : {std::pair{640, 480}, std::pair{37, 45}, std::pair{36, 40}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    GraphicsPlane runs(width, height), cells(width, height);
+    std::mt19937 random(width + height);
+    const int columns = width / 8 + 1, rows = height / 16 + 1;
+    for (int step = 0; step < 120; ++step) {
+      const uint8_t ink = random() % 16, paper = random() % 16;
+      if (random() % 4 == 0) {  // a box leaves some tiles drawn pixel by pixel
+        const int x = static_cast<int>(random() % width), y = static_cast<int>(random() % height);
+        for (GraphicsPlane* p : {&runs, &cells})
+          p->fill_box(x, y, x + 5, y + 20, ink, RasterOp::Xor, 15);
+      }
+      const int column = static_cast<int>(random() % (columns + 6)) - 3;
+      const int row = static_cast<int>(random() % (rows + 4)) - 2;
+      const int count = static_cast<int>(random() % 12) + 1;
+      runs.paint_tiles(column, row, count, ink, paper);
+      for (int i = 0; i < count; ++i)
+        cells.paint_cell((column + i) * 8, row * 16, 8, 16, ink, paper);
+      ASSERT_EQ(runs.generation(), cells.generation()) << "step " << step;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(runs.ink(x, y), cells.ink(x, y)) << "step " << step << " " << x << "," << y;
+          ASSERT_EQ(runs.paper(x, y), cells.paper(x, y)) << "step " << step << " " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

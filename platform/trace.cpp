@@ -83,6 +83,10 @@ void Trace::line(std::string_view text) {
   write_line(text);
 }
 
+void Trace::add_to_run(uint8_t byte) {
+  run_ += static_cast<char>(byte);
+}
+
 void Trace::end_run() {
   if (run_.empty()) return;
   std::string text = "int29 " + trace_quoted(run_);

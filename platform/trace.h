@@ -34,15 +34,17 @@ class Trace {
   // building the strings would cost more than many of the calls themselves.
   void call(std::string_view name, std::string_view args, std::string_view result = {});
   void line(std::string_view text);
-  // Inline: every byte the program writes to the console comes here.
+  // Inline, and only the check: every byte the program writes to the console comes here, and
+  // the string's append, inlined, would cost each byte its registers saved while nothing traces.
   void console_byte(uint8_t byte) {
-    if (file_ != nullptr) run_ += static_cast<char>(byte);
+    if (file_ != nullptr) add_to_run(byte);
   }
   // Writes the pending console run, if any.
   void end_run();
 
  private:
   void write_line(std::string_view text);
+  void add_to_run(uint8_t byte);
 
   std::FILE* file_ = nullptr;
   std::string run_;

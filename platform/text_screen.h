@@ -72,11 +72,12 @@ class TextScreen {
     TextCell* first = &cells_[static_cast<size_t>(row) * columns_ + column];
     TextCell* last = first + width - 1;
     if (first->part == CellPart::Right || last->part == CellPart::Left) return false;
+    // Field by field: a whole cell built first goes through the stack.
     if (width == 1) {
-      *first = TextCell{static_cast<uint8_t>(code), CellPart::Single, attr};
+      set(*first, static_cast<uint8_t>(code), CellPart::Single, attr);
     } else {
-      *first = TextCell{code, CellPart::Left, attr};
-      *last = TextCell{code, CellPart::Right, attr};
+      set(*first, code, CellPart::Left, attr);
+      set(*last, code, CellPart::Right, attr);
     }
     touch(row);
     return true;
@@ -93,6 +94,11 @@ class TextScreen {
 
  private:
   void touch(int row) { row_generations_[row] = ++generation_; }
+  static void set(TextCell& cell, uint16_t code, CellPart part, const TextAttr& attr) {
+    cell.code = code;
+    cell.part = part;
+    cell.attr = attr;
+  }
   void break_pair_at(int column, int row);
   TextCell& cell(int column, int row);
 

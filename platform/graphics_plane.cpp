@@ -154,9 +154,15 @@ void GraphicsPlane::tile_centres(int tile_row, std::span<uint8_t> out) const {
   std::fill(out.begin() + column, out.end(), uint8_t{0});
 }
 
-// Every tile plain: what the pixel array holds no longer counts.
+// Every tile plain: what the pixel array holds no longer counts. A plane cleared to colour 0, as
+// every mode set clears it, is all zero bytes, set at once.
 void GraphicsPlane::clear(uint8_t colour) {
-  std::fill(tiles_.begin(), tiles_.end(), both(colour, colour));
+  const int16_t value = both(colour, colour);
+  if (value == 0) {
+    std::memset(tiles_.data(), 0, tiles_.size() * sizeof tiles_[0]);
+  } else {
+    std::fill(tiles_.begin(), tiles_.end(), value);
+  }
   ++generation_;
 }
 

@@ -49,8 +49,15 @@ void TextScreen::put_double(int column, int row, uint16_t code, const TextAttr& 
   touch(row);
 }
 
+// The first row filled, the others copies of it: a row copied at once costs less than its cells
+// stored one by one.
 void TextScreen::clear(const TextAttr& attr) {
-  for (int row = 0; row < rows_; ++row) clear_row(row, attr);
+  clear_row(0, attr);
+  const auto first_row = cells_.begin(), end_of_first = first_row + columns_;
+  for (int row = 1; row < rows_; ++row) {
+    std::copy(first_row, end_of_first, first_row + static_cast<ptrdiff_t>(row) * columns_);
+    touch(row);
+  }
 }
 
 void TextScreen::clear_row(int row, const TextAttr& attr) {

@@ -108,9 +108,17 @@ TEST_F(TextScreenTest, ClearAndClearRowFillWithTheAttribute) {
   EXPECT_EQ(screen.at(4, 7), blank(kCyanReverse));
   EXPECT_EQ(screen.at(5, 7), blank(kCyanReverse));
   EXPECT_EQ(screen.at(4, 6), blank(TextAttr{}));
+  screen.put_double(78, 24, 0x8740, kCyanReverse);
+  const uint64_t before = screen.generation();
   screen.clear(kYellow);
-  EXPECT_EQ(screen.at(0, 0), blank(kYellow));
-  EXPECT_EQ(screen.at(79, 24), blank(kYellow));
+  // Every cell blank, and every row stamped once, top to bottom.
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      ASSERT_EQ(screen.at(column, row), blank(kYellow)) << column << "," << row;
+    }
+    EXPECT_EQ(screen.row_generation(row), before + 1 + row);
+  }
+  EXPECT_EQ(screen.generation(), before + 25);
 }
 
 // The consoles write through put_unbroken first and fall back to put_single / put_double: where

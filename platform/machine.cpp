@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-Machine* current = nullptr;
-
 void apply_key(Machine::Devices& d, const KeyEvent& key) {
   if (d.pc98_keyboard) d.pc98_keyboard->press(key);
   if (d.at_keyboard) d.at_keyboard->press(key);
@@ -71,7 +69,7 @@ Machine::Machine(const MachineOptions& options, InputSource& input)
     : devices_(std::make_unique<Devices>(options, input)) {}
 
 Machine::~Machine() {
-  if (current == this) current = nullptr;
+  if (detail::current_machine == this) detail::current_machine = nullptr;
 }
 
 Family Machine::family() const {
@@ -107,15 +105,6 @@ void Machine::pump_input() {
   }
   if (d.trace.enabled()) d.trace.line("event " + input_event_text(*event));
   apply(d, *event);
-}
-
-Machine& current_machine() {
-  assert(current != nullptr);
-  return *current;
-}
-
-void set_current_machine(Machine* machine) {
-  current = machine;
 }
 
 }  // namespace platform

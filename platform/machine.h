@@ -9,6 +9,7 @@
 // screen, the clock's reading, the last failed file open and whether an interrupt handler was
 // left installed. `devices()` is for the service layer (machine/) and tests only.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -83,8 +84,17 @@ class Machine {
   std::unique_ptr<Devices> devices_;
 };
 
-// The machine the program's machine/ layer talks to.
-Machine& current_machine();
-void set_current_machine(Machine* machine);
+// The machine the program's machine/ layer talks to. Inline: every call of the program's into
+// DOS, the BIOS or the screen library starts here, every console byte among them.
+namespace detail {
+inline Machine* current_machine = nullptr;
+}
+inline Machine& current_machine() {
+  assert(detail::current_machine != nullptr);
+  return *detail::current_machine;
+}
+inline void set_current_machine(Machine* machine) {
+  detail::current_machine = machine;
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "host/terminal/renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host::terminal {
 namespace {
@@ -81,7 +82,7 @@ bool Renderer::set_drawing(Drawing drawing) {
   return true;
 }
 
-std::string Renderer::frame(const platform::DisplayView& view, const Layout& layout) {
+std::string Renderer::frame(platform::DisplayView view, const Layout& layout) {
   std::string out;
   out.reserve(frame_bytes_);
   bool all_rows = !valid_ || layout.shown_rows != rows_ || view.columns != columns_;
@@ -98,7 +99,7 @@ std::string Renderer::frame(const platform::DisplayView& view, const Layout& lay
     place_wanted(view, view_row);
     write_row(row, out);
   }
-  last_cells_ = view.cells;
+  last_cells_ = std::move(view.cells);
   last_palette_ = view.palette;
   last_first_row_ = layout.first_row;
   frame_bytes_ = std::max(frame_bytes_, out.size());

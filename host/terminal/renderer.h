@@ -34,8 +34,9 @@ class Renderer {
   // How ambiguous-width characters are drawn from now on; true when the picture changes with it,
   // which makes the next frame a full one (not when the width was only confirmed by measuring).
   bool set_drawing(Drawing drawing);
-  // The bytes that make the terminal show `view` as `layout` places it (the layout fits).
-  std::string frame(const platform::DisplayView& view, const Layout& layout);
+  // The bytes that make the terminal show `view` as `layout` places it (the layout fits). The
+  // view is kept to tell the next one's unchanged rows: a caller that is done with it moves it in.
+  std::string frame(platform::DisplayView view, const Layout& layout);
   // The bytes that show `text` alone on the first row (written once until something else is).
   std::string notice(const std::string& text);
   // The bytes that hand the terminal back below the picture: default rendition, the cursor at

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
@@ -192,7 +193,7 @@ void Session::answered(const TerminalReport& report) {
 void Session::present() {
   // A terminal that answers at once has its answer in before the first frame.
   if (probing_width_) input_.take_waiting();
-  const platform::DisplayView view = machine_.view();
+  platform::DisplayView view = machine_.view();
   if (!redraw_ && view.generation == drawn_generation_) return;
   redraw_ = false;
   drawn_generation_ = view.generation;
@@ -200,7 +201,7 @@ void Session::present() {
   mouse_area_ = {layout_.first_row, view.columns, view.rows,   kCellWidth,
                  view.cell_height,  kMouseWidth,  kMouseHeight};
   if (layout_.fits) {
-    write(renderer_.frame(view, layout_));
+    write(renderer_.frame(std::move(view), layout_));
     state_->set_picture_bottom(layout_.shown_rows);
   } else {
     write(renderer_.notice(size_notice(layout_, size_)));

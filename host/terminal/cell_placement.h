@@ -14,6 +14,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ class CellText {
   explicit CellText(char c) : bytes_{c}, size_(1) {}
   std::string_view view() const { return {bytes_, size_}; }
   bool empty() const { return size_ == 0; }
+  // The text at `at`, which has room for sizeof(CellText): the bytes are copied whole, which
+  // takes one store, and the end of the text returned.
+  char* write_to(char* at) const {
+    std::memcpy(at, bytes_, sizeof bytes_);
+    return at + size_;
+  }
   // One word compared at once: the unused bytes are always zero, so equal texts are equal words.
   bool operator==(const CellText& other) const {
     return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);

@@ -11,8 +11,8 @@ constexpr const char* kClearScreen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home
 constexpr const char* kHomeAndClear = "\x1b[H\x1b[2J";
 constexpr const char* kEraseBelow = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 
-// A control sequence "ESC [ n ; ... final" built in place and appended at once: a frame moves
-// the cursor hundreds of times.
+// A control sequence "ESC [ n ; ... final" built in place and copied at once: a frame moves the
+// cursor hundreds of times.
 class Sequence {
  public:
   Sequence() { text_[0] = '\x1b', text_[1] = '['; }
@@ -29,7 +29,7 @@ class Sequence {
     text_[size_++] = c;
     return *this;
   }
-  void append_to(std::string& out) const { out.append(text_, size_); }
+  std::string_view view() const { return {text_, size_}; }
 
  private:
   char text_[32];
@@ -37,21 +37,22 @@ class Sequence {
 };
 
 // CUP - ECMA-48 8.3.21
-void append_cursor_position(int row, int column, std::string& out) {
-  Sequence().number(row + 1).with(';').number(column + 1).with('H').append_to(out);
+Sequence cursor_position_sequence(int row, int column) {
+  return Sequence().number(row + 1).with(';').number(column + 1).with('H');
 }
 
 std::string cursor_position(int row, int column) {
-  std::string out;
-  append_cursor_position(row, column, out);
-  return out;
+  return std::string(cursor_position_sequence(row, column).view());
 }
 
 // CHA - ECMA-48 8.3.9
 std::string cursor_column(int column) {
-  std::string out;
-  Sequence().number(column + 1).with('G').append_to(out);
-  return out;
+  return std::string(Sequence().number(column + 1).with('G').view());
+}
+
+char* copy(std::string_view bytes, char* at) {
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
 }
 
 bool same_row(const std::vector<platform::DisplayCell>& a, const platform::DisplayView& view,
@@ -61,6 +62,16 @@ bool same_row(const std::vector<platform::DisplayCell>& a, const platform::Displ
 }
 
 }  // namespace
+
+void ByteBuffer::grow(size_t needed) {
+  // A full 80 x 25 frame is 9 to 14 KB, and a row's worst case is asked for before the row is
+  // written: the first buffer holds both.
+  const size_t capacity = std::max({needed, 2 * capacity_, size_t{32768}});
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  std::copy_n(bytes_.get(), size_, bytes.get());
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
 
 Renderer::Renderer(ColourMode colour, AmbiguousWidth ambiguous)
     : colour_(colour), placer_(Drawing{ambiguous}), surround_(surround_rendition(colour)) {}
@@ -82,11 +93,10 @@ bool Renderer::set_drawing(Drawing drawing) {
   return true;
 }
 
-std::string Renderer::frame(platform::DisplayView view, const Layout& layout) {
-  std::string out;
-  out.reserve(frame_bytes_);
+std::string_view Renderer::frame(platform::DisplayView view, const Layout& layout) {
+  out_.clear();
   bool all_rows = !valid_ || layout.shown_rows != rows_ || view.columns != columns_;
-  if (all_rows) start_over(layout.shown_rows, view.columns, out);
+  if (all_rows) start_over(layout.shown_rows, view.columns);
   all_rows = all_rows || layout.first_row != last_first_row_ ||
              view.palette.rgb != last_palette_.rgb || last_cells_.size() != view.cells.size();
   if (view.palette.rgb != rendition_palette_.rgb) {
@@ -97,13 +107,12 @@ std::string Renderer::frame(platform::DisplayView view, const Layout& layout) {
     const int view_row = layout.first_row + row;
     if (!all_rows && same_row(last_cells_, view, view_row)) continue;
     place_wanted(view, view_row);
-    write_row(row, out);
+    write_row(row);
   }
   last_cells_ = std::move(view.cells);
   last_palette_ = view.palette;
   last_first_row_ = layout.first_row;
-  frame_bytes_ = std::max(frame_bytes_, out.size());
-  return out;
+  return out_.view();
 }
 
 std::string Renderer::notice(const std::string& text) {
@@ -131,13 +140,17 @@ std::string Renderer::finish(const platform::DisplayView& view, const Layout& la
 
 // The whole terminal in the surround's colour (erasing fills with the current background),
 // then every cell of the screen over it.
-void Renderer::start_over(int rows, int columns, std::string& out) {
-  out += surround_ + kHomeAndClear;
+void Renderer::start_over(int rows, int columns) {
+  const std::string_view clear = kHomeAndClear;
+  out_.kept(copy(clear, copy(surround_, out_.room(surround_.size() + clear.size()))));
   rows_ = rows;
   columns_ = columns;
   column_moves_.clear();
   for (int column = 0; column < columns; ++column) column_moves_.push_back(cursor_column(column));
+  // The move to the last row's last column has the most digits; no column move is longer.
+  longest_move_ = cursor_position(rows - 1, columns - 1).size();
   renditions_.assign(1, surround_);
+  longest_rendition_ = surround_.size();
   rendition_by_style_.fill(-1);
   const Shown blank{" ", 0, 1, false};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
@@ -197,23 +210,27 @@ const std::vector<char>& Renderer::dirty_cells(int row) {
   return dirty_;
 }
 
-void Renderer::write_row(int row, std::string& out) {
+void Renderer::write_row(int row) {
   const std::vector<char>& dirty = dirty_cells(row);
+  // The renditions of the row are all made by now, so the longest one is known.
+  const size_t most_per_step = 2 * most_per_cell();
   for (int column = 0; column < columns_; ++column) {
     const Shown& cell = wanted_[column];
     if (!dirty[column] || cell.span == 0) continue;
+    char* at = out_.room(most_per_step);  // a step writes one or two cells
     if (cell.pair && cell.uncertain && column + 1 < columns_) {
       // Right column first: drawn wide, the left character then covers it instead of being
       // cut by it.
-      put(row, column + 1, out);
-      put(row, column++, out);
+      at = put(row, column + 1, at);
+      at = put(row, column++, at);
     } else if (cell.span == 2 && cell.uncertain && column + 1 < columns_) {
       // Drawn narrow, the character would leave its right column as it was: paint it first.
-      put_blank(row, column + 1, cell.rendition, out);
-      put(row, column, out);
+      at = put_blank(row, column + 1, cell.rendition, at);
+      at = put(row, column, at);
     } else {
-      put(row, column, out);
+      at = put(row, column, at);
     }
+    out_.kept(at);
   }
   // Every cell that differed is written now, and the others showed the same already: the row
   // shows what was wanted (`uncertain` and `pair` of the shown cells are never read).
@@ -224,30 +241,30 @@ uint16_t Renderer::rendition_index(const std::string& rendition) {
   const auto found = std::find(renditions_.begin(), renditions_.end(), rendition);
   if (found != renditions_.end()) return static_cast<uint16_t>(found - renditions_.begin());
   renditions_.push_back(rendition);
+  longest_rendition_ = std::max(longest_rendition_, rendition.size());
   return static_cast<uint16_t>(renditions_.size() - 1);
 }
 
-void Renderer::write_move(int row, int column, std::string& out) {
-  if (cursor_.row == row) {
-    out += column_moves_[column];
-  } else {
-    append_cursor_position(row, column, out);
-  }
+char* Renderer::write_move(int row, int column, char* at) {
+  at = cursor_.row == row ? copy(column_moves_[column], at)
+                          : copy(cursor_position_sequence(row, column).view(), at);
   cursor_ = {row, column};
+  return at;
 }
 
-void Renderer::put_blank(int row, int column, uint16_t rendition, std::string& out) {
-  move_to(row, column, out);
-  use_rendition(rendition, out);
-  out += ' ';
+char* Renderer::put_blank(int row, int column, uint16_t rendition, char* at) {
+  at = move_to(row, column, at);
+  at = use_rendition(rendition, at);
+  *at++ = ' ';
   cursor_ = column + 1 < columns_ ? Cursor{row, column + 1} : Cursor{};
+  return at;
 }
 
-void Renderer::put(int row, int column, std::string& out) {
+char* Renderer::put(int row, int column, char* at) {
   const Shown& cell = wanted_[column];
-  move_to(row, column, out);
-  use_rendition(cell.rendition, out);
-  out += cell.text.view();
+  at = move_to(row, column, at);
+  at = use_rendition(cell.rendition, at);
+  at = cell.text.write_to(at);
   // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
   const int next = column + cell.span;
   if (next >= columns_ || (cell.uncertain && next + 1 >= columns_)) {
@@ -255,6 +272,7 @@ void Renderer::put(int row, int column, std::string& out) {
   } else {
     cursor_.column = cell.uncertain ? -1 : next;
   }
+  return at;
 }
 
 }  // namespace host::terminal

@@ -15,7 +15,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/common/host_settings.h"
@@ -26,6 +29,28 @@
 
 namespace host::terminal {
 
+// Bytes written in place, with room made before they are written: a frame is thousands of
+// pieces of a few bytes, and appending each to a string costs more than making it.
+class ByteBuffer {
+ public:
+  void clear() { size_ = 0; }
+  // Where the next bytes go, with room for at least `count` of them; then kept() with the end of
+  // what was written.
+  char* room(size_t count) {
+    if (capacity_ - size_ < count) grow(size_ + count);
+    return bytes_.get() + size_;
+  }
+  void kept(const char* end) { size_ = static_cast<size_t>(end - bytes_.get()); }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+
+ private:
+  void grow(size_t needed);
+
+  std::unique_ptr<char[]> bytes_;  // left uninitialised: only the pages written are touched
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 class Renderer {
  public:
   Renderer(ColourMode colour, AmbiguousWidth ambiguous);
@@ -34,9 +59,10 @@ class Renderer {
   // How ambiguous-width characters are drawn from now on; true when the picture changes with it,
   // which makes the next frame a full one (not when the width was only confirmed by measuring).
   bool set_drawing(Drawing drawing);
-  // The bytes that make the terminal show `view` as `layout` places it (the layout fits). The
-  // view is kept to tell the next one's unchanged rows: a caller that is done with it moves it in.
-  std::string frame(platform::DisplayView view, const Layout& layout);
+  // The bytes that make the terminal show `view` as `layout` places it (the layout fits), valid
+  // until the next frame. The view is kept to tell the next one's unchanged rows: a caller that
+  // is done with it moves it in.
+  std::string_view frame(platform::DisplayView view, const Layout& layout);
   // The bytes that show `text` alone on the first row (written once until something else is).
   std::string notice(const std::string& text);
   // The bytes that hand the terminal back below the picture: default rendition, the cursor at
@@ -61,21 +87,27 @@ class Renderer {
     int column = -1;
   };
 
-  void start_over(int rows, int columns, std::string& out);
+  void start_over(int rows, int columns);
   void place_wanted(const platform::DisplayView& view, int view_row);
-  void write_row(int row, std::string& out);
+  void write_row(int row);
   const std::vector<char>& dirty_cells(int row);
-  // Inline, as a frame asks for each cell written; mostly the cursor is already there.
-  void move_to(int row, int column, std::string& out) {
-    if (cursor_.row != row || cursor_.column != column) write_move(row, column, out);
+  // The most bytes put() or put_blank() writes: a move, a rendition and a cell's text.
+  size_t most_per_cell() const { return longest_move_ + longest_rendition_ + sizeof(CellText); }
+  // These write at `at` and return the end of what they wrote. Inline, as a frame asks for each
+  // cell written; mostly the cursor is already there.
+  char* move_to(int row, int column, char* at) {
+    if (cursor_.row != row || cursor_.column != column) at = write_move(row, column, at);
+    return at;
   }
-  void write_move(int row, int column, std::string& out);
-  void put(int row, int column, std::string& out);
-  void put_blank(int row, int column, uint16_t rendition, std::string& out);
-  void use_rendition(uint16_t rendition, std::string& out) {
-    if (rendition_ == rendition) return;
-    out += renditions_[rendition];
+  char* write_move(int row, int column, char* at);
+  char* put(int row, int column, char* at);
+  char* put_blank(int row, int column, uint16_t rendition, char* at);
+  char* use_rendition(uint16_t rendition, char* at) {
+    if (rendition_ == rendition) return at;
+    const std::string& bytes = renditions_[rendition];
+    std::memcpy(at, bytes.data(), bytes.size());
     rendition_ = rendition;
+    return at + bytes.size();
   }
   uint16_t rendition_index(const std::string& rendition);
   uint16_t rendition_of(const platform::DisplayCell& cell);
@@ -89,18 +121,20 @@ class Renderer {
   std::string notice_;
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<Shown> shown_;    // what the terminal shows, rows_ x columns_
-  std::vector<Shown> wanted_;   // what the row being written is to show
-  std::vector<char> dirty_;     // dirty_cells()' answer, reused
-  size_t frame_bytes_ = 16384;  // the largest frame yet (a full 80 x 25: 9 to 14 KB)
+  std::vector<Shown> shown_;   // what the terminal shows, rows_ x columns_
+  std::vector<Shown> wanted_;  // what the row being written is to show
+  std::vector<char> dirty_;    // dirty_cells()' answer, reused
+  ByteBuffer out_;             // the frame's bytes
   // The emulated cells and palette of the last frame, to skip rows that did not change.
   std::vector<platform::DisplayCell> last_cells_;
   platform::Palette last_palette_;
   int last_first_row_ = -1;
   Cursor cursor_;
   std::vector<std::string> column_moves_;  // CHA to each column, made once: most moves are these
+  size_t longest_move_ = 0;
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
   std::vector<std::string> renditions_;
+  size_t longest_rendition_ = 0;
   int rendition_ = -1;  // the terminal's rendition now; -1 unknown
   std::array<int16_t, 16 * 16 * 2>
       rendition_by_style_{};  // fg, bg, underline -> renditions_ index; -1 none

@@ -76,7 +76,7 @@ class Session {
   std::string leave_bytes() const;
   void present();
   void resized();
-  void write(const std::string& bytes);
+  void write(std::string_view bytes);
   std::optional<platform::InputEvent> translate(const DecodedInput& input);
   Clock::duration until_next_second() const;
   void hand_back();
@@ -223,7 +223,7 @@ void Session::resized() {
   redraw_ = true;
 }
 
-void Session::write(const std::string& bytes) {
+void Session::write(std::string_view bytes) {
   if (!bytes.empty()) write_all(kOutFd, bytes);
 }
 

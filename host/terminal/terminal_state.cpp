@@ -293,7 +293,7 @@ CellCount terminal_cells(int fd) {
   return {size.ws_col, size.ws_row};
 }
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

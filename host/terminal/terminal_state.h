@@ -15,6 +15,7 @@
 // One instance at a time: the signal handlers work on process-wide copies.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace host::terminal {
 
@@ -48,6 +49,6 @@ struct CellCount {
 CellCount terminal_cells(int fd);
 
 // Writes all of `bytes`, retrying after interruptions; false when the terminal is gone.
-bool write_all(int fd, const std::string& bytes);
+bool write_all(int fd, std::string_view bytes);
 
 }  // namespace host::terminal

@@ -30,7 +30,8 @@ FakeTerminal::FakeTerminal(int columns, int rows, int ambiguous_width)
       ambiguous_width_(ambiguous_width),
       grid_(static_cast<size_t>(columns) * rows) {}
 
-void FakeTerminal::write(const std::string& bytes) {
+void FakeTerminal::write(std::string_view written) {
+  const std::string bytes(written);
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b == 0x1B) {

@@ -4,6 +4,7 @@
 // Anything else it does not know makes it fail the test, so stray bytes cannot pass unseen.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::terminal::testing {
@@ -12,7 +13,7 @@ class FakeTerminal {
  public:
   FakeTerminal(int columns, int rows, int ambiguous_width = 1);
 
-  void write(const std::string& bytes);
+  void write(std::string_view written);
 
   // The text of a row, one entry per cell: "" for the right half of a wide character.
   std::vector<std::string> cells(int row) const;

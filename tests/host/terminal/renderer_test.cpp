@@ -76,7 +76,7 @@ TEST_F(RendererTest, AClockSecondWritesOnlyItsCellsInFewBytes) {
   draw();
   put_double(view_, 60, 19, 0x8252);
   put_double(view_, 62, 19, 0x8145);  // the separator changes as well
-  const std::string bytes = renderer_.frame(view_, whole(view_));
+  const std::string bytes(renderer_.frame(view_, whole(view_)));
   terminal_.write(bytes);
   EXPECT_LT(bytes.size(), 60u) << bytes;
   EXPECT_EQ(terminal_.text(19), screen_dump_row(view_, 19));
@@ -163,7 +163,7 @@ TEST(Renderer, NoByteOfTheScreenReachesTheTerminalRaw) {
            "31m\x80\x0d\x0a\x7f");
   put_double(view, 20, 0, 0x1B5B);  // not a Shift_JIS code
   put_double(view, 30, 0, 0xEB9F);  // a user-defined character without a pattern
-  const std::string bytes = renderer.frame(view, whole(view));
+  const std::string bytes(renderer.frame(view, whole(view)));
   terminal.write(bytes);
   EXPECT_EQ(terminal.text(0).substr(0, 6), "\uFFFD[2J");
   for (char c : std::string("\x07\x0d\x0a\x7f")) EXPECT_EQ(bytes.find(c), std::string::npos);
@@ -213,7 +213,7 @@ TEST(Renderer, InvalidateClearsAndRedrawsEverything) {
   FakeTerminal garbled(80, 25);
   garbled.write("\x1b[5;5Hgarbage");
   renderer.invalidate();
-  const std::string bytes = renderer.frame(view, whole(view));
+  const std::string bytes(renderer.frame(view, whole(view)));
   garbled.write(bytes);
   EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
   for (int row = 0; row < 25; ++row) EXPECT_EQ(garbled.text(row), narrow_row(view, row));

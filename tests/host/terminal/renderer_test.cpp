@@ -12,6 +12,7 @@
 namespace host::terminal {
 namespace {
 
+using testing::blank_view;
 using testing::FakeTerminal;
 using testing::menu_view;
 using testing::put_double;
@@ -126,6 +127,37 @@ TEST(Renderer, EveryColumnIsPaintedWhateverTheTerminalsWidths) {
     }
     EXPECT_EQ(terminal.rendition_at(90, 4), "\x1b[0;48;5;16m");
     EXPECT_EQ(terminal.rendition_at(0, 27), "\x1b[0;48;5;16m");
+  }
+}
+
+// A frame far larger than a menu screen's (every cell its own colours, in direct colour) comes
+// whole and right, and so does the next one over it.
+TEST(Renderer, AFrameLargerThanAnyBeforeIsWrittenWhole) {
+  platform::DisplayView view = blank_view(60, 200);
+  auto paint = [&view](int shift) {
+    for (int row = 0; row < view.rows; ++row) {
+      for (int column = 0; column < view.columns; ++column) {
+        view.cells[row * view.columns + column] = {
+            static_cast<uint16_t>('A' + (row + column + shift) % 26), platform::CellPart::Single,
+            static_cast<uint8_t>((row + column + shift) % 16), static_cast<uint8_t>(column % 16),
+            (column + shift) % 3 == 0};
+      }
+    }
+  };
+  Renderer renderer(ColourMode::Direct, AmbiguousWidth::Narrow);
+  FakeTerminal terminal(200, 60);
+  for (int shift : {0, 5}) {
+    SCOPED_TRACE(shift);
+    paint(shift);
+    terminal.write(renderer.frame(view, whole(view)));
+    for (int row = 0; row < view.rows; ++row) {
+      ASSERT_EQ(terminal.text(row), screen_dump_row(view, row)) << row;
+      for (int column = 0; column < view.columns; ++column) {
+        ASSERT_EQ(terminal.rendition_at(column, row),
+                  rendition(view.at(column, row), view.palette, ColourMode::Direct))
+            << row << "," << column;
+      }
+    }
   }
 }
 

@@ -12,7 +12,6 @@
 // that draws it narrow still has the right column painted. Whatever is written is printable
 // UTF-8: no byte of the emulated screen reaches the terminal as it is.
 #pragma once
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,12 +24,13 @@
 
 namespace host::terminal {
 
-// The bytes written for one terminal column, held in place: one UTF-8 character or a short
-// ASCII stand-in (a frame copies thousands of them).
+// The bytes written for one terminal column, held in place: one UTF-8 character or an ASCII
+// stand-in (a frame copies thousands of them).
 class CellText {
  public:
   CellText() = default;
-  CellText(std::string_view text);  // at most 7 bytes are kept; no cell needs more
+  CellText(std::string_view text);  // at most 4 bytes are kept: one UTF-8 character, the most
+                                    // a cell is given
   CellText(const char* text) : CellText(std::string_view(text)) {}
   CellText(const std::string& text) : CellText(std::string_view(text)) {}
   explicit CellText(char c) : bytes_{c}, size_(1) {}
@@ -42,16 +42,15 @@ class CellText {
     std::memcpy(at, bytes_, sizeof bytes_);
     return at + size_;
   }
-  // One word compared at once: the unused bytes are always zero, so equal texts are equal words.
-  bool operator==(const CellText& other) const {
-    return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
-  }
+  // The unused bytes are always zero, so equal texts are equal bytes (a renderer compares its
+  // cells as words).
+  bool operator==(const CellText& other) const = default;
 
  private:
-  char bytes_[7] = {};
+  char bytes_[4] = {};
   uint8_t size_ = 0;
 };
-static_assert(sizeof(CellText) == sizeof(uint64_t));
+static_assert(sizeof(CellText) == 5);
 
 struct PlacedCell {
   CellText text;           // empty for a column covered by the wide character to its left

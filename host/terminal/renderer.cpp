@@ -152,9 +152,9 @@ void Renderer::start_over(int rows, int columns) {
   renditions_.assign(1, surround_);
   longest_rendition_ = surround_.size();
   rendition_by_style_.fill(-1);
-  const Shown blank{" ", 0, 1, false};
+  const Shown blank{" ", 1, 0};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
-  wanted_.assign(columns, blank);
+  wanted_.assign(columns, Wanted{blank});
   cursor_ = {0, 0};
   rendition_ = 0;
   valid_ = true;
@@ -179,11 +179,12 @@ void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
   // vectors and the count as they were, and would read them again for every cell.
   const platform::DisplayCell* cells = &view.at(0, view_row);
   const PlacedCell* placed = placed_.data();
-  Shown* wanted = wanted_.data();
+  Wanted* wanted = wanted_.data();
   const int columns = columns_;
   for (int column = 0; column < columns; ++column) {
     const PlacedCell& cell = placed[column];
-    wanted[column] = {cell.text, rendition_of(cells[column]), cell.span, cell.uncertain, cell.pair};
+    wanted[column] = {
+        {cell.text, cell.span, rendition_of(cells[column])}, cell.uncertain, cell.pair};
   }
 }
 
@@ -191,16 +192,16 @@ void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
 // is touched: writing over half of a wide character blanks the other half on the terminal.
 const std::vector<char>& Renderer::dirty_cells(int row) {
   const Shown* shown = &shown_[row * columns_];
-  const Shown* wanted = wanted_.data();
+  const Wanted* wanted = wanted_.data();
   dirty_.resize(columns_);
   char* dirty = dirty_.data();  // a plain pointer and count, as in place_wanted()
   const int columns = columns_;
   int count = 0;
-  for (int c = 0; c < columns; ++c) count += dirty[c] = !wanted[c].same_as(shown[c]);
+  for (int c = 0; c < columns; ++c) count += dirty[c] = !(wanted[c].shown == shown[c]);
   for (bool grew = count != 0 && count != columns; grew;) {
     grew = false;
     for (int c = 0; c + 1 < columns; ++c) {
-      const bool wide = shown[c].span == 2 || wanted[c].span == 2 || wanted[c].pair;
+      const bool wide = shown[c].span == 2 || wanted[c].shown.span == 2 || wanted[c].pair;
       if (wide && dirty[c] != dirty[c + 1]) {
         dirty[c] = dirty[c + 1] = true;
         grew = true;
@@ -215,17 +216,17 @@ void Renderer::write_row(int row) {
   // The renditions of the row are all made by now, so the longest one is known.
   const size_t most_per_step = 2 * most_per_cell();
   for (int column = 0; column < columns_; ++column) {
-    const Shown& cell = wanted_[column];
-    if (!dirty[column] || cell.span == 0) continue;
+    const Wanted& cell = wanted_[column];
+    if (!dirty[column] || cell.shown.span == 0) continue;
     char* at = out_.room(most_per_step);  // a step writes one or two cells
     if (cell.pair && cell.uncertain && column + 1 < columns_) {
       // Right column first: drawn wide, the left character then covers it instead of being
       // cut by it.
       at = put(row, column + 1, at);
       at = put(row, column++, at);
-    } else if (cell.span == 2 && cell.uncertain && column + 1 < columns_) {
+    } else if (cell.shown.span == 2 && cell.uncertain && column + 1 < columns_) {
       // Drawn narrow, the character would leave its right column as it was: paint it first.
-      at = put_blank(row, column + 1, cell.rendition, at);
+      at = put_blank(row, column + 1, cell.shown.rendition, at);
       at = put(row, column, at);
     } else {
       at = put(row, column, at);
@@ -233,8 +234,9 @@ void Renderer::write_row(int row) {
     out_.kept(at);
   }
   // Every cell that differed is written now, and the others showed the same already: the row
-  // shows what was wanted (`uncertain` and `pair` of the shown cells are never read).
-  std::copy(wanted_.begin(), wanted_.end(), shown_.begin() + row * columns_);
+  // shows what was wanted.
+  Shown* shown = &shown_[row * columns_];
+  for (int column = 0; column < columns_; ++column) shown[column] = wanted_[column].shown;
 }
 
 uint16_t Renderer::rendition_index(const std::string& rendition) {
@@ -261,16 +263,17 @@ char* Renderer::put_blank(int row, int column, uint16_t rendition, char* at) {
 }
 
 char* Renderer::put(int row, int column, char* at) {
-  const Shown& cell = wanted_[column];
+  const Wanted& wanted = wanted_[column];
+  const Shown& cell = wanted.shown;
   at = move_to(row, column, at);
   at = use_rendition(cell.rendition, at);
   at = cell.text.write_to(at);
   // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
   const int next = column + cell.span;
-  if (next >= columns_ || (cell.uncertain && next + 1 >= columns_)) {
+  if (next >= columns_ || (wanted.uncertain && next + 1 >= columns_)) {
     cursor_ = {};
   } else {
-    cursor_.column = cell.uncertain ? -1 : next;
+    cursor_.column = wanted.uncertain ? -1 : next;
   }
   return at;
 }

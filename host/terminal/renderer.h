@@ -14,6 +14,7 @@
 // too small; finish() once at the end.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -71,16 +72,22 @@ class Renderer {
   std::string finish(const platform::DisplayView& view, const Layout& layout, int terminal_rows);
 
  private:
+  // What a terminal cell shows, in one word: a frame compares and copies thousands of them.
   struct Shown {
     CellText text;
-    uint16_t rendition = 0;  // index into renditions_
     int8_t span = 1;
+    uint16_t rendition = 0;  // index into renditions_
+    // The fields fill the word, and a text's unused bytes are zero: equal cells are equal words.
+    bool operator==(const Shown& other) const {
+      return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+    }
+  };
+  static_assert(sizeof(Shown) == sizeof(uint64_t));
+  // A cell of the row being written: what it is to show, and what steers how it is written.
+  struct Wanted {
+    Shown shown;
     bool uncertain = false;
     bool pair = false;
-    // What the terminal shows alike: `uncertain` and `pair` only steer how a cell is written.
-    bool same_as(const Shown& other) const {
-      return text == other.text && rendition == other.rendition && span == other.span;
-    }
   };
   struct Cursor {
     int row = -1;  // -1: unknown
@@ -121,10 +128,10 @@ class Renderer {
   std::string notice_;
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<Shown> shown_;   // what the terminal shows, rows_ x columns_
-  std::vector<Shown> wanted_;  // what the row being written is to show
-  std::vector<char> dirty_;    // dirty_cells()' answer, reused
-  ByteBuffer out_;             // the frame's bytes
+  std::vector<Shown> shown_;    // what the terminal shows, rows_ x columns_
+  std::vector<Wanted> wanted_;  // what the row being written is to show
+  std::vector<char> dirty_;     // dirty_cells()' answer, reused
+  ByteBuffer out_;              // the frame's bytes
   // The emulated cells and palette of the last frame, to skip rows that did not change.
   std::vector<platform::DisplayCell> last_cells_;
   platform::Palette last_palette_;

@@ -187,7 +187,7 @@ CellPlacer::Known& CellPlacer::known(uint32_t key) {
 
 void CellPlacer::grow_known() {
   std::vector<Known> old = std::move(known_);
-  known_shift_ -= old.empty() ? 9 : 1;  // 512 entries to start with: a screen uses a few hundred
+  known_shift_ -= old.empty() ? 8 : 1;  // 256 entries to start with: a first screen uses ~100
   known_.assign(size_t{1} << (32 - known_shift_), Known{});
   for (const Known& entry : old) {
     if (entry.key != kNoKey) known(entry.key) = entry;

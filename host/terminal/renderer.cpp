@@ -213,12 +213,12 @@ const std::vector<char>& Renderer::dirty_cells(int row) {
 
 void Renderer::write_row(int row) {
   const std::vector<char>& dirty = dirty_cells(row);
-  // The renditions of the row are all made by now, so the longest one is known.
-  const size_t most_per_step = 2 * most_per_cell();
+  // Each step below takes one column or more and writes one or two cells. The renditions of the
+  // row are all made by now, so the longest one is known.
+  char* at = out_.room(2 * static_cast<size_t>(columns_) * most_per_cell());
   for (int column = 0; column < columns_; ++column) {
     const Wanted& cell = wanted_[column];
     if (!dirty[column] || cell.shown.span == 0) continue;
-    char* at = out_.room(most_per_step);  // a step writes one or two cells
     if (cell.pair && cell.uncertain && column + 1 < columns_) {
       // Right column first: drawn wide, the left character then covers it instead of being
       // cut by it.
@@ -231,8 +231,8 @@ void Renderer::write_row(int row) {
     } else {
       at = put(row, column, at);
     }
-    out_.kept(at);
   }
+  out_.kept(at);
   // Every cell that differed is written now, and the others showed the same already: the row
   // shows what was wanted.
   Shown* shown = &shown_[row * columns_];

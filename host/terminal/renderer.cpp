@@ -262,7 +262,8 @@ char* Renderer::put_blank(int row, int column, uint16_t rendition, char* at) {
   return at;
 }
 
-char* Renderer::put(int row, int column, char* at) {
+// Inline in write_row(): it runs for every cell written, mostly without a move or a rendition.
+inline char* Renderer::put(int row, int column, char* at) {
   const Wanted& wanted = wanted_[column];
   const Shown& cell = wanted.shown;
   at = move_to(row, column, at);

@@ -11,48 +11,44 @@ constexpr const char* kClearScreen = "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home
 constexpr const char* kHomeAndClear = "\x1b[H\x1b[2J";
 constexpr const char* kEraseBelow = "\x1b[J";  // ED 0 - ECMA-48 8.3.39
 
-// A control sequence "ESC [ n ; ... final" built in place and copied at once: a frame moves the
-// cursor hundreds of times.
-class Sequence {
- public:
-  Sequence() { text_[0] = '\x1b', text_[1] = '['; }
-  // Rows and columns have one or two digits: those are written straight, without a loop.
-  Sequence& number(int value) {
-    if (value >= 10) {
-      if (value >= 100) number(value / 100);
-      text_[size_++] = static_cast<char>('0' + value / 10 % 10);
-    }
-    text_[size_++] = static_cast<char>('0' + value % 10);
-    return *this;
-  }
-  Sequence& with(char c) {
-    text_[size_++] = c;
-    return *this;
-  }
-  std::string_view view() const { return {text_, size_}; }
-
- private:
-  char text_[32];
-  size_t size_ = 2;
-};
-
-// CUP - ECMA-48 8.3.21
-Sequence cursor_position_sequence(int row, int column) {
-  return Sequence().number(row + 1).with(';').number(column + 1).with('H');
-}
-
-std::string cursor_position(int row, int column) {
-  return std::string(cursor_position_sequence(row, column).view());
-}
-
-// CHA - ECMA-48 8.3.9
-std::string cursor_column(int column) {
-  return std::string(Sequence().number(column + 1).with('G').view());
-}
-
 char* copy(std::string_view bytes, char* at) {
   std::memcpy(at, bytes.data(), bytes.size());
   return at + bytes.size();
+}
+
+// Cursor moves are written in place, byte by byte: a frame moves the cursor hundreds of times,
+// and a move is a few bytes. Rows and columns have one or two digits: those are written
+// straight, without a loop.
+char* put_number(int value, char* at) {
+  if (value >= 10) {
+    if (value >= 100) at = put_number(value / 100, at);
+    *at++ = static_cast<char>('0' + value / 10 % 10);
+  }
+  *at++ = static_cast<char>('0' + value % 10);
+  return at;
+}
+
+// CUP - ECMA-48 8.3.21
+char* put_cursor_position(int row, int column, char* at) {
+  *at++ = '\x1b', *at++ = '[';
+  at = put_number(row + 1, at);
+  *at++ = ';';
+  at = put_number(column + 1, at);
+  *at++ = 'H';
+  return at;
+}
+
+// CHA - ECMA-48 8.3.9
+char* put_cursor_column(int column, char* at) {
+  *at++ = '\x1b', *at++ = '[';
+  at = put_number(column + 1, at);
+  *at++ = 'G';
+  return at;
+}
+
+std::string cursor_position(int row, int column) {
+  char bytes[32];  // two numbers of at most 10 digits and 4 more bytes
+  return std::string(bytes, put_cursor_position(row, column, bytes));
 }
 
 bool same_row(const std::vector<platform::DisplayCell>& a, const platform::DisplayView& view,
@@ -145,8 +141,6 @@ void Renderer::start_over(int rows, int columns) {
   out_.kept(copy(clear, copy(surround_, out_.room(surround_.size() + clear.size()))));
   rows_ = rows;
   columns_ = columns;
-  column_moves_.clear();
-  for (int column = 0; column < columns; ++column) column_moves_.push_back(cursor_column(column));
   // The move to the last row's last column has the most digits; no column move is longer.
   longest_move_ = cursor_position(rows - 1, columns - 1).size();
   renditions_.assign(1, surround_);
@@ -248,8 +242,7 @@ uint16_t Renderer::rendition_index(const std::string& rendition) {
 }
 
 char* Renderer::write_move(int row, int column, char* at) {
-  at = cursor_.row == row ? copy(column_moves_[column], at)
-                          : copy(cursor_position_sequence(row, column).view(), at);
+  at = cursor_.row == row ? put_cursor_column(column, at) : put_cursor_position(row, column, at);
   cursor_ = {row, column};
   return at;
 }

@@ -137,7 +137,6 @@ class Renderer {
   platform::Palette last_palette_;
   int last_first_row_ = -1;
   Cursor cursor_;
-  std::vector<std::string> column_moves_;  // CHA to each column, made once: most moves are these
   size_t longest_move_ = 0;
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
   std::vector<std::string> renditions_;

@@ -137,11 +137,11 @@ class Renderer {
   platform::Palette last_palette_;
   int last_first_row_ = -1;
   Cursor cursor_;
-  size_t longest_move_ = 0;
+  size_t longest_move_ = 0;  // of a cursor move at this size, for most_per_cell()
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
   std::vector<std::string> renditions_;
-  size_t longest_rendition_ = 0;
-  int rendition_ = -1;  // the terminal's rendition now; -1 unknown
+  size_t longest_rendition_ = 0;  // of those, for most_per_cell()
+  int rendition_ = -1;            // the terminal's rendition now; -1 unknown
   std::array<int16_t, 16 * 16 * 2>
       rendition_by_style_{};  // fg, bg, underline -> renditions_ index; -1 none
   platform::Palette rendition_palette_;

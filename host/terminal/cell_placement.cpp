@@ -112,19 +112,21 @@ void place_pair(const Glyph& glyph, Drawing drawing, PlacedCell* cells) {
   cells[1] = narrow_cell(right, mode);
 }
 
+// Most of a screen is plain ASCII, which needs no width lookup: placed as it is, when it is.
+inline bool place_ascii(const platform::DisplayCell& cell, PlacedCell& placed) {
+  if (cell.part != platform::CellPart::Single || cell.code >= 0x80) return false;
+  const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
+  if (c >= 0x80) return false;
+  placed = {CellText(static_cast<char>(c)), 1, false};
+  return true;
+}
+
 // Places the cell at `column`; returns how many columns it took.
 int place_cell(const platform::DisplayView& view, int row, int column, Drawing drawing,
                PlacedCell* cells) {
   const AmbiguousWidth mode = drawing.ambiguous;
   const platform::DisplayCell& cell = view.at(column, row);
-  // Most of a screen is plain ASCII, which needs no width lookup.
-  if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
-    const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
-    if (c < 0x80) {
-      cells[0] = {CellText(static_cast<char>(c)), 1, false};
-      return 1;
-    }
-  }
+  if (place_ascii(cell, cells[0])) return 1;
   const Glyph glyph = glyph_of(cell, view);
   const bool has_right =
       column + 1 < view.columns && view.at(column + 1, row).part == platform::CellPart::Right;
@@ -204,13 +206,12 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
   const int columns = view.columns;
   for (int column = 0; column < columns;) {
     const platform::DisplayCell& cell = line[column];
+    if (place_ascii(cell, out[column])) {
+      ++column;
+      continue;
+    }
     if (cell.part == platform::CellPart::Single && cell.code < 0x80) {
-      const char32_t c = single_byte_character(static_cast<uint8_t>(cell.code));
-      if (c < 0x80) {
-        out[column++] = {CellText(static_cast<char>(c)), 1, false};
-      } else {
-        column += place_cell(view, row, column, drawing_, &out[column]);
-      }
+      column += place_cell(view, row, column, drawing_, &out[column]);
       continue;
     }
     const bool has_right =

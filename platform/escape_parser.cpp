@@ -34,11 +34,8 @@ void EscapeParser::feed(uint8_t byte, EscapeHandler& handler) {
       take_ground(byte, handler);
       return;
     case State::Lead:
+      if (const uint16_t pair = take_trail(byte)) return handler.print(2, pair);
       state_ = State::Ground;
-      if (sjis_is_trail(byte)) {
-        handler.print(2, static_cast<uint16_t>(lead_ << 8 | byte));
-        return;
-      }
       handler.print(1, lead_);
       take_ground(byte, handler);
       return;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +68,15 @@ struct Picture {
 class XServer {
  public:
   XServer() {
+    // Servers of test programs running side by side may reach for the same display at once: one
+    // then gives the number and dies. It counts only once its display answers and it still runs.
+    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) start();
+  }
+  ~XServer() { stop(); }
+  const std::string& display() const { return display_; }  // "" when it did not start
+
+ private:
+  void start() {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -80,17 +91,41 @@ class XServer {
     char text[16] = {};
     const ssize_t n = read(fds[0], text, sizeof text - 1);
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::to_string(std::atoi(text));
+    if (n > 0 && answers(std::atoi(text))) {
+      display_ = ":" + std::to_string(std::atoi(text));
+    } else {
+      stop();
+    }
   }
-  ~XServer() {
+  // The display's socket takes a connection within a few seconds, and the server is still ours.
+  bool answers(int number) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%d", number);
+    const auto ended = [this] {
+      if (waitpid(pid_, nullptr, WNOHANG) == 0) return false;
+      pid_ = -1;  // reaped, or never there
+      return true;
+    };
+    for (int tries = 0; tries < 100; ++tries) {
+      if (ended()) return false;
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      const bool connected =
+          fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      if (fd >= 0) close(fd);
+      if (connected) return !ended();
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+  void stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
-  const std::string& display() const { return display_; }  // "" when it did not start
 
- private:
   pid_t pid_ = -1;
   std::string display_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 #include <string_view>
 
 #include "host/common/east_asian_width.h"
@@ -54,8 +55,14 @@ Glyph pair(char32_t left, char32_t right) {
 // By how much of the pattern is set: none, up to 3/8, up to 5/8 (the one-pixel checkerboard is
 // exactly half), up to 7/8, more.
 char32_t user_character_shade(const std::array<uint8_t, 32>& pattern) {
+  // Counted a word at a time: where the processor's own count is not assumed, each count is a
+  // library call.
   int set = 0;
-  for (uint8_t byte : pattern) set += std::popcount(byte);
+  for (size_t at = 0; at < pattern.size(); at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, pattern.data() + at, sizeof word);
+    set += std::popcount(word);
+  }
   constexpr int kEighth = 256 / 8;
   if (set == 0) return kShades[0];
   if (set <= 3 * kEighth) return kShades[1];

@@ -196,6 +196,28 @@ void CellPlacer::grow_known() {
   }
 }
 
+// The placement of the two-column character or the half at `column`, whose key (code, part and
+// whether it has a right half) is `key`; worked out the first time it is asked for.
+const CellPlacer::Known& CellPlacer::entry_of(uint32_t key, const platform::DisplayView& view,
+                                              int row, int column) {
+  if (view.at(column, row).part == platform::CellPart::Left && view.user_characters != nullptr) {
+    // A user-defined character shows as the shade of its pattern, which the program may change:
+    // it is remembered by that shade, not by its code.
+    const auto found = view.user_characters->find(view.at(column, row).code);
+    if (found != view.user_characters->end()) {
+      key = kUserDefined | static_cast<uint32_t>(user_character_shade(found->second)) << 1 |
+            (key & 1);
+    }
+  }
+  Known& entry = known(key);
+  if (entry.key == kNoKey) {
+    entry.columns = place_cell(view, row, column, drawing_, entry.cells);
+    entry.key = key;
+    ++known_count_;
+  }
+  return entry;
+}
+
 void CellPlacer::place_row(const platform::DisplayView& view, int row,
                            std::vector<PlacedCell>& cells) {
   cells.resize(view.columns);
@@ -204,6 +226,8 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
   const platform::DisplayCell* line = &view.at(0, row);
   PlacedCell* out = cells.data();
   const int columns = view.columns;
+  uint32_t last_key = kNoKey;
+  const Known* last = nullptr;
   for (int column = 0; column < columns;) {
     const platform::DisplayCell& cell = line[column];
     if (place_ascii(cell, out[column])) {
@@ -216,23 +240,15 @@ void CellPlacer::place_row(const platform::DisplayView& view, int row,
     }
     const bool has_right =
         column + 1 < columns && line[column + 1].part == platform::CellPart::Right;
-    uint32_t key = static_cast<uint32_t>(cell.code) << 3 | static_cast<uint32_t>(cell.part) << 1 |
-                   (has_right ? 1 : 0);
-    if (cell.part == platform::CellPart::Left && view.user_characters != nullptr) {
-      // A user-defined character shows as the shade of its pattern, which the program may
-      // change: it is remembered by that shade, not by its code.
-      const auto found = view.user_characters->find(cell.code);
-      if (found != view.user_characters->end()) {
-        key = kUserDefined | static_cast<uint32_t>(user_character_shade(found->second)) << 1 |
-              (has_right ? 1 : 0);
-      }
+    const uint32_t key = static_cast<uint32_t>(cell.code) << 3 |
+                         static_cast<uint32_t>(cell.part) << 1 | (has_right ? 1 : 0);
+    // A row repeats its characters (a frame's line pieces): the same key, the same entry, which
+    // stays where it is until an entry is added.
+    if (key != last_key) {
+      last = &entry_of(key, view, row, column);
+      last_key = key;
     }
-    Known& entry = known(key);
-    if (entry.key == kNoKey) {
-      entry.columns = place_cell(view, row, column, drawing_, entry.cells);
-      entry.key = key;
-      ++known_count_;
-    }
+    const Known& entry = *last;
     for (int i = 0; i < entry.columns; ++i) out[column + i] = entry.cells[i];
     column += entry.columns;
   }

@@ -96,6 +96,7 @@ class CellPlacer {
     PlacedCell cells[2];
     int columns = 0;
   };
+  const Known& entry_of(uint32_t key, const platform::DisplayView& view, int row, int column);
   Known& known(uint32_t key);
   void grow_known();
 

@@ -1,6 +1,7 @@
 #include "host/terminal/renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace host::terminal {
@@ -102,7 +103,7 @@ std::string_view Renderer::frame(platform::DisplayView view, const Layout& layou
   for (int row = 0; row < rows_; ++row) {
     const int view_row = layout.first_row + row;
     if (!all_rows && same_row(last_cells_, view, view_row)) continue;
-    place_wanted(view, view_row);
+    mark_changes(view, view_row, row);
     write_row(row);
   }
   last_cells_ = std::move(view.cells);
@@ -141,96 +142,142 @@ void Renderer::start_over(int rows, int columns) {
   out_.kept(copy(clear, copy(surround_, out_.room(surround_.size() + clear.size()))));
   rows_ = rows;
   columns_ = columns;
-  // The move to the last row's last column has the most digits; no column move is longer.
-  longest_move_ = cursor_position(rows - 1, columns - 1).size();
+  // The move to the last row's last column has the most digits; no column move is longer, but
+  // each is stored as a whole word.
+  longest_move_ = std::max(cursor_position(rows - 1, columns - 1).size(), sizeof(uint64_t));
+  column_moves_.resize(columns);
+  for (int column = 0; column < columns; ++column) {
+    char bytes[32];
+    const size_t size = static_cast<size_t>(put_cursor_column(column, bytes) - bytes);
+    assert(size <= sizeof(uint64_t));  // five digits: wider than any screen
+    column_moves_[column] = {0, size};
+    std::memcpy(&column_moves_[column].bytes, bytes, size);
+  }
   renditions_.assign(1, surround_);
   longest_rendition_ = surround_.size();
   rendition_by_style_.fill(-1);
   const Shown blank{" ", 1, 0};
   shown_.assign(static_cast<size_t>(rows) * columns, blank);
-  wanted_.assign(columns, Wanted{blank});
   cursor_ = {0, 0};
   rendition_ = 0;
   valid_ = true;
   notice_.clear();
 }
 
-// A cell's rendition depends on its colours, its underline and the palette alone, so each
-// combination is built once per palette (frame() forgets them when the palette changes).
-uint16_t Renderer::rendition_of(const platform::DisplayCell& cell) {
-  int16_t& index = rendition_by_style_[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
-  if (index < 0) index = static_cast<int16_t>(new_rendition(cell));
-  return static_cast<uint16_t>(index);
-}
-
 uint16_t Renderer::new_rendition(const platform::DisplayCell& cell) {
   return rendition_index(rendition(cell, rendition_palette_, colour_));
 }
 
-void Renderer::place_wanted(const platform::DisplayView& view, int view_row) {
+// One pass over the row: each cell as the terminal is to show it goes into shown_, and marks_
+// tells which of them changed and which join their right neighbour. A cell's rendition depends on
+// its colours, its underline and the palette alone, so each combination is built once per palette
+// (frame() forgets them when the palette changes).
+void Renderer::mark_changes(const platform::DisplayView& view, int view_row, int row) {
   placer_.place_row(view, view_row, placed_);
+  marks_.resize(columns_);
   // Plain pointers and count: the compiler cannot know that storing a cell's bytes leaves the
   // vectors and the count as they were, and would read them again for every cell.
   const platform::DisplayCell* cells = &view.at(0, view_row);
   const PlacedCell* placed = placed_.data();
-  Wanted* wanted = wanted_.data();
+  Shown* shown = &shown_[static_cast<size_t>(row) * columns_];
+  char* marks = marks_.data();
+  int16_t* by_style = rendition_by_style_.data();
   const int columns = columns_;
+  int changed = 0;
+  char joined = 0;
   for (int column = 0; column < columns; ++column) {
-    const PlacedCell& cell = placed[column];
-    wanted[column] = {
-        {cell.text, cell.span, rendition_of(cells[column])}, cell.uncertain, cell.pair};
+    const platform::DisplayCell& cell = cells[column];
+    int16_t& rendition = by_style[(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | cell.underline];
+    if (rendition < 0) rendition = static_cast<int16_t>(new_rendition(cell));
+    const PlacedCell& place = placed[column];
+    const Shown wanted{place.text, place.span, static_cast<uint16_t>(rendition)};
+    const bool differs = !(wanted == shown[column]);
+    const bool joins = shown[column].span == 2 || wanted.span == 2 || place.pair;
+    marks[column] = static_cast<char>((differs ? kChanged : 0) | (joins ? kJoined : 0));
+    changed += differs;
+    joined |= marks[column];
+    shown[column] = wanted;
   }
+  if ((joined & kJoined) && changed != 0 && changed != columns) spread_changes();
 }
 
-// Cells that differ, with both columns of a wide character or a two-column piece whenever either
-// is touched: writing over half of a wide character blanks the other half on the terminal.
-const std::vector<char>& Renderer::dirty_cells(int row) {
-  const Shown* shown = &shown_[row * columns_];
-  const Wanted* wanted = wanted_.data();
-  dirty_.resize(columns_);
-  char* dirty = dirty_.data();  // a plain pointer and count, as in place_wanted()
-  const int columns = columns_;
-  int count = 0;
-  for (int c = 0; c < columns; ++c) count += dirty[c] = !(wanted[c].shown == shown[c]);
-  for (bool grew = count != 0 && count != columns; grew;) {
+// Both columns of a wide character or a two-column piece are written whenever either is:
+// writing over half of a wide character blanks the other half on the terminal.
+void Renderer::spread_changes() {
+  char* marks = marks_.data();
+  for (bool grew = true; grew;) {
     grew = false;
-    for (int c = 0; c + 1 < columns; ++c) {
-      const bool wide = shown[c].span == 2 || wanted[c].shown.span == 2 || wanted[c].pair;
-      if (wide && dirty[c] != dirty[c + 1]) {
-        dirty[c] = dirty[c + 1] = true;
+    for (int c = 0; c + 1 < columns_; ++c) {
+      if ((marks[c] & kJoined) && (marks[c] & kChanged) != (marks[c + 1] & kChanged)) {
+        marks[c] |= kChanged;
+        marks[c + 1] |= kChanged;
         grew = true;
       }
     }
   }
-  return dirty_;
 }
 
+// Inline in write_row(): it runs for every cell written, mostly without a move or a rendition.
+inline char* Renderer::put(Pen& pen, const Shown* shown, int row, int column, char* at) const {
+  const Shown& cell = shown[column];
+  const bool uncertain = placed_[column].uncertain;
+  at = move_to(pen, row, column, at);
+  at = use_rendition(pen, cell.rendition, at);
+  at = cell.text.write_to(at);
+  // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
+  const int next = column + cell.span;
+  if (next >= columns_ || (uncertain && next + 1 >= columns_)) {
+    pen.cursor = {};
+  } else {
+    pen.cursor.column = uncertain ? -1 : next;
+  }
+  return at;
+}
+
+char* Renderer::put_blank(Pen& pen, int row, int column, uint16_t rendition, char* at) const {
+  at = move_to(pen, row, column, at);
+  at = use_rendition(pen, rendition, at);
+  *at++ = ' ';
+  pen.cursor = column + 1 < columns_ ? Cursor{row, column + 1} : Cursor{};
+  return at;
+}
+
+// A cell the terminal may draw wider or narrower than it covers, with its right column.
+char* Renderer::put_right_first(Pen& pen, const Shown* shown, int row, int column, char* at) const {
+  if (placed_[column].pair) {
+    // Right column first: drawn wide, the left character then covers it instead of being cut by
+    // it.
+    at = put(pen, shown, row, column + 1, at);
+  } else {
+    // Drawn narrow, the character would leave its right column as it was: paint it first.
+    at = put_blank(pen, row, column + 1, shown[column].rendition, at);
+  }
+  return put(pen, shown, row, column, at);
+}
+
+// Writes the cells of the row that mark_changes() marked: the others show the same already.
 void Renderer::write_row(int row) {
-  const std::vector<char>& dirty = dirty_cells(row);
   // Each step below takes one column or more and writes one or two cells. The renditions of the
   // row are all made by now, so the longest one is known.
   char* at = out_.room(2 * static_cast<size_t>(columns_) * most_per_cell());
-  for (int column = 0; column < columns_; ++column) {
-    const Wanted& cell = wanted_[column];
-    if (!dirty[column] || cell.shown.span == 0) continue;
-    if (cell.pair && cell.uncertain && column + 1 < columns_) {
-      // Right column first: drawn wide, the left character then covers it instead of being
-      // cut by it.
-      at = put(row, column + 1, at);
-      at = put(row, column++, at);
-    } else if (cell.shown.span == 2 && cell.uncertain && column + 1 < columns_) {
-      // Drawn narrow, the character would leave its right column as it was: paint it first.
-      at = put_blank(row, column + 1, cell.shown.rendition, at);
-      at = put(row, column, at);
+  const Shown* shown = &shown_[static_cast<size_t>(row) * columns_];
+  const PlacedCell* placed = placed_.data();
+  const char* marks = marks_.data();
+  const int columns = columns_;
+  Pen pen{cursor_, rendition_};
+  for (int column = 0; column < columns; ++column) {
+    if (!(marks[column] & kChanged) || shown[column].span == 0) continue;
+    const PlacedCell& cell = placed[column];
+    if (cell.uncertain && (cell.pair || cell.span == 2) && column + 1 < columns) {
+      at = put_right_first(pen, shown, row, column, at);
+      column += cell.pair;
     } else {
-      at = put(row, column, at);
+      at = put(pen, shown, row, column, at);
     }
   }
   out_.kept(at);
-  // Every cell that differed is written now, and the others showed the same already: the row
-  // shows what was wanted.
-  Shown* shown = &shown_[row * columns_];
-  for (int column = 0; column < columns_; ++column) shown[column] = wanted_[column].shown;
+  cursor_ = pen.cursor;
+  rendition_ = pen.rendition;
 }
 
 uint16_t Renderer::rendition_index(const std::string& rendition) {
@@ -241,35 +288,8 @@ uint16_t Renderer::rendition_index(const std::string& rendition) {
   return static_cast<uint16_t>(renditions_.size() - 1);
 }
 
-char* Renderer::write_move(int row, int column, char* at) {
-  at = cursor_.row == row ? put_cursor_column(column, at) : put_cursor_position(row, column, at);
-  cursor_ = {row, column};
-  return at;
-}
-
-char* Renderer::put_blank(int row, int column, uint16_t rendition, char* at) {
-  at = move_to(row, column, at);
-  at = use_rendition(rendition, at);
-  *at++ = ' ';
-  cursor_ = column + 1 < columns_ ? Cursor{row, column + 1} : Cursor{};
-  return at;
-}
-
-// Inline in write_row(): it runs for every cell written, mostly without a move or a rendition.
-inline char* Renderer::put(int row, int column, char* at) {
-  const Wanted& wanted = wanted_[column];
-  const Shown& cell = wanted.shown;
-  at = move_to(row, column, at);
-  at = use_rendition(cell.rendition, at);
-  at = cell.text.write_to(at);
-  // At the right edge the terminal may wrap; after an ambiguous character it may stand anywhere.
-  const int next = column + cell.span;
-  if (next >= columns_ || (wanted.uncertain && next + 1 >= columns_)) {
-    cursor_ = {};
-  } else {
-    cursor_.column = wanted.uncertain ? -1 : next;
-  }
-  return at;
+char* Renderer::write_position(int row, int column, char* at) {
+  return put_cursor_position(row, column, at);
 }
 
 }  // namespace host::terminal

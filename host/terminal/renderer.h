@@ -83,41 +83,58 @@ class Renderer {
     }
   };
   static_assert(sizeof(Shown) == sizeof(uint64_t));
-  // A cell of the row being written: what it is to show, and what steers how it is written.
-  struct Wanted {
-    Shown shown;
-    bool uncertain = false;
-    bool pair = false;
-  };
   struct Cursor {
     int row = -1;  // -1: unknown
     int column = -1;
   };
+  // Where the terminal's cursor stands and the rendition it writes with while a row is written:
+  // kept in a local, so that they stay in registers while the row's bytes are stored.
+  struct Pen {
+    Cursor cursor;
+    int rendition;
+  };
+  // A cursor move within the row (CHA) as one word, written with one store.
+  struct ColumnMove {
+    uint64_t bytes = 0;
+    size_t size = 0;
+  };
+  // change_marks(): the cell differs from what the terminal shows; the cell joins its right
+  // neighbour (a wide character, before or now, or a two-column piece).
+  static constexpr char kChanged = 1;
+  static constexpr char kJoined = 2;
 
   void start_over(int rows, int columns);
-  void place_wanted(const platform::DisplayView& view, int view_row);
+  void mark_changes(const platform::DisplayView& view, int view_row, int row);
+  void spread_changes();
   void write_row(int row);
-  const std::vector<char>& dirty_cells(int row);
   // The most bytes put() or put_blank() writes: a move, a rendition and a cell's text.
   size_t most_per_cell() const { return longest_move_ + longest_rendition_ + sizeof(CellText); }
-  // These write at `at` and return the end of what they wrote. Inline, as a frame asks for each
+  // These write at `at` and return the end of what they wrote. Inline, as a row asks for each
   // cell written; mostly the cursor is already there.
-  char* move_to(int row, int column, char* at) {
-    if (cursor_.row != row || cursor_.column != column) at = write_move(row, column, at);
+  char* move_to(Pen& pen, int row, int column, char* at) const {
+    if (pen.cursor.row == row && pen.cursor.column == column) return at;
+    if (pen.cursor.row == row) {
+      const ColumnMove& move = column_moves_[column];
+      std::memcpy(at, &move.bytes, sizeof move.bytes);
+      at += move.size;
+    } else {
+      at = write_position(row, column, at);
+    }
+    pen.cursor = {row, column};
     return at;
   }
-  char* write_move(int row, int column, char* at);
-  char* put(int row, int column, char* at);
-  char* put_blank(int row, int column, uint16_t rendition, char* at);
-  char* use_rendition(uint16_t rendition, char* at) {
-    if (rendition_ == rendition) return at;
+  static char* write_position(int row, int column, char* at);
+  char* put(Pen& pen, const Shown* shown, int row, int column, char* at) const;
+  char* put_blank(Pen& pen, int row, int column, uint16_t rendition, char* at) const;
+  char* put_right_first(Pen& pen, const Shown* shown, int row, int column, char* at) const;
+  char* use_rendition(Pen& pen, uint16_t rendition, char* at) const {
+    if (pen.rendition == rendition) return at;
     const std::string& bytes = renditions_[rendition];
     std::memcpy(at, bytes.data(), bytes.size());
-    rendition_ = rendition;
+    pen.rendition = rendition;
     return at + bytes.size();
   }
   uint16_t rendition_index(const std::string& rendition);
-  uint16_t rendition_of(const platform::DisplayCell& cell);
   uint16_t new_rendition(const platform::DisplayCell& cell);
 
   ColourMode colour_;
@@ -128,16 +145,16 @@ class Renderer {
   std::string notice_;
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<Shown> shown_;    // what the terminal shows, rows_ x columns_
-  std::vector<Wanted> wanted_;  // what the row being written is to show
-  std::vector<char> dirty_;     // dirty_cells()' answer, reused
-  ByteBuffer out_;              // the frame's bytes
+  std::vector<Shown> shown_;  // what the terminal shows, rows_ x columns_ (or is about to)
+  std::vector<char> marks_;   // mark_changes()' answer for the row being written, reused
+  ByteBuffer out_;            // the frame's bytes
   // The emulated cells and palette of the last frame, to skip rows that did not change.
   std::vector<platform::DisplayCell> last_cells_;
   platform::Palette last_palette_;
   int last_first_row_ = -1;
   Cursor cursor_;
-  size_t longest_move_ = 0;  // of a cursor move at this size, for most_per_cell()
+  size_t longest_move_ = 0;               // of a cursor move at this size, for most_per_cell()
+  std::vector<ColumnMove> column_moves_;  // by column
   // The distinct renditions of the screen, interned: a screen uses a few dozen.
   std::vector<std::string> renditions_;
   size_t longest_rendition_ = 0;  // of those, for most_per_cell()

@@ -238,6 +238,27 @@ TEST(Renderer, ReplacingHalfOfAWideCharacterRedrawsTheOtherHalf) {
   EXPECT_EQ(terminal.text(0), screen_dump_row(view, 0));
 }
 
+// A terminal that draws line pieces wide where they are taken as narrow: when only one column of
+// a piece changes (here its colours), both are written, the right one first, so the piece is not
+// cut in half.
+TEST(Renderer, OneChangedColumnOfAPieceRewritesBoth) {
+  for (int changed_column : {10, 11}) {
+    SCOPED_TRACE(changed_column);
+    Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
+    FakeTerminal terminal(80, 25, 2);
+    platform::DisplayView view = testing::blank_view();
+    put_text(view, 0, 0, "abcdefghij");
+    put_double(view, 10, 0, 0x86A2);  // a light horizontal piece: "─" and its continuation
+    put_text(view, 12, 0, "klmn");
+    terminal.write(renderer.frame(view, whole(view)));
+    view.cells[changed_column].bg = 4;
+    terminal.write(renderer.frame(view, whole(view)));
+    EXPECT_EQ(terminal.cells(0)[10], "─");
+    EXPECT_EQ(terminal.rendition_at(10, 0),
+              rendition(view.at(10, 0), view.palette, ColourMode::Indexed256));
+  }
+}
+
 TEST(Renderer, InvalidateClearsAndRedrawsEverything) {
   Renderer renderer(ColourMode::Indexed256, AmbiguousWidth::Narrow);
   const platform::DisplayView view = menu_view();

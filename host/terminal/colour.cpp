@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace host::terminal {
@@ -61,32 +64,66 @@ constexpr std::array<MonoStyle, 8> kMonoStyles = {{
 }};
 constexpr int kFirstDimShade = 9;
 
-std::string direct(std::string_view layer, uint32_t rgb) {
+// A rendition's bytes, written in place: a screen's renditions are each built once, but from
+// a dozen pieces, which as strings of their own cost more than the rest of a first frame's cell.
+class Sgr {
+ public:
+  Sgr() { add("\x1b[0"); }
+  void add(std::string_view text) {
+    assert(text.size() <= static_cast<size_t>(std::end(bytes_) - at_));
+    at_ = std::copy(text.begin(), text.end(), at_);
+  }
+  void add(int number) { at_ = std::to_chars(at_, std::end(bytes_), number).ptr; }
+  std::string done() {
+    add("m");
+    return std::string(bytes_, at_);
+  }
+
+ private:
+  char bytes_[64];  // the longest: "\x1b[0;4;38;2;255;255;255;48;2;255;255;255m", 42 bytes
+  char* at_ = bytes_;
+};
+
+void add_direct(Sgr& out, std::string_view layer, uint32_t rgb) {
   const Rgb c = split(rgb);
-  return std::string(";") + std::string(layer) + ";2;" + std::to_string(c.r) + ";" +
-         std::to_string(c.g) + ";" + std::to_string(c.b);
+  out.add(layer);
+  out.add(";2;");
+  out.add(c.r);
+  out.add(";");
+  out.add(c.g);
+  out.add(";");
+  out.add(c.b);
 }
 
-std::string colours(const platform::DisplayCell& cell, const platform::Palette& palette,
-                    ColourMode mode) {
+void add_colours(Sgr& out, const platform::DisplayCell& cell, const platform::Palette& palette,
+                 ColourMode mode) {
   const uint32_t fg = palette.rgb[cell.fg & 15];
   const uint32_t bg = palette.rgb[cell.bg & 15];
   switch (mode) {
     case ColourMode::Direct:
-      return direct("38", fg) + direct("48", bg);
+      add_direct(out, ";38", fg);
+      add_direct(out, ";48", bg);
+      return;
     case ColourMode::Indexed256:
-      return ";38;5;" + std::to_string(nearest_256(fg)) + ";48;5;" +
-             std::to_string(nearest_256(bg));
+      out.add(";38;5;");
+      out.add(nearest_256(fg));
+      out.add(";48;5;");
+      out.add(nearest_256(bg));
+      return;
     case ColourMode::Basic8:
-      return std::string(strongest(fg) >= kBrightFrom ? ";1" : "") + ";3" +
-             std::to_string(nearest_basic(fg)) + ";4" + std::to_string(nearest_basic(bg));
+      if (strongest(fg) >= kBrightFrom) out.add(";1");
+      out.add(";3");
+      out.add(nearest_basic(fg));
+      out.add(";4");
+      out.add(nearest_basic(bg));
+      return;
     case ColourMode::Monochrome:
-      return "";
+      return;
   }
-  return "";
 }
 
-std::string mono_attributes(const platform::DisplayCell& cell, const platform::Palette& palette) {
+void add_mono_attributes(Sgr& out, const platform::DisplayCell& cell,
+                         const platform::Palette& palette) {
   const int fg = cell.fg & 15, bg = cell.bg & 15;
   // A background lighter than its glyph, or a coloured cell with its glyph in the same colour
   // (AT mode's block digits), is a lit area: reverse video.
@@ -95,14 +132,12 @@ std::string mono_attributes(const platform::DisplayCell& cell, const platform::P
       (fg == bg && luminance(palette.rgb[bg]) > luminance(palette.rgb[0]));
   const int ink = light_background ? bg : fg;
   const MonoStyle style = kMonoStyles[ink & 7];
-  std::string text;
-  if (style.bold) text += ";1";
+  if (style.bold) out.add(";1");
   // The dim shades (AT mode's bold: today, the calendar heading) show faint, as they look dimmer
   // than the plain text in colour.
-  if (ink >= kFirstDimShade) text += ";2";
-  if (style.underline || cell.underline) text += ";4";
-  if (light_background) text += ";7";
-  return text;
+  if (ink >= kFirstDimShade) out.add(";2");
+  if (style.underline || cell.underline) out.add(";4");
+  if (light_background) out.add(";7");
 }
 
 }  // namespace
@@ -145,14 +180,14 @@ int nearest_basic(uint32_t rgb) {
 
 std::string rendition(const platform::DisplayCell& cell, const platform::Palette& palette,
                       ColourMode mode) {
-  std::string text = "\x1b[0";
+  Sgr out;
   if (mode == ColourMode::Monochrome) {
-    text += mono_attributes(cell, palette);
+    add_mono_attributes(out, cell, palette);
   } else {
-    if (cell.underline) text += ";4";
-    text += colours(cell, palette, mode);
+    if (cell.underline) out.add(";4");
+    add_colours(out, cell, palette, mode);
   }
-  return text + "m";
+  return out.done();
 }
 
 std::string surround_rendition(ColourMode mode) {

@@ -98,7 +98,7 @@ class Renderer {
     uint64_t bytes = 0;
     size_t size = 0;
   };
-  // change_marks(): the cell differs from what the terminal shows; the cell joins its right
+  // mark_changes(): the cell differs from what the terminal shows; the cell joins its right
   // neighbour (a wide character, before or now, or a two-column piece).
   static constexpr char kChanged = 1;
   static constexpr char kJoined = 2;

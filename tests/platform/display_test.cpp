@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string_view>
 
 #include "platform/at_video.h"
@@ -127,7 +128,11 @@ TEST_F(Pc98ViewTest, GenerationMovesWithEverythingShown) {
   EXPECT_TRUE(moved());
   video.user_characters[0xEB9F][0] = 0xAA;
   EXPECT_TRUE(moved());
+  video.user_characters[0xEB9F][31] = 0x01;
+  EXPECT_TRUE(moved());
   mouse.x = 10;
+  EXPECT_TRUE(moved());
+  mouse.pattern[31] = 0x8000;
   EXPECT_TRUE(moved());
   mouse.visible = true;
   EXPECT_TRUE(moved());
@@ -216,6 +221,99 @@ TEST(AtViewGenerationTest, MovesWithTextPlanePaletteAndMode) {
   EXPECT_TRUE(moved());
   video.graphics.fill_box(0, 0, 1, 1, 7, RasterOp::Xor, 0x0F);
   EXPECT_TRUE(moved());
+}
+
+// Random text in random attributes over a plane with random boxes and painted cells.
+class RandomScreen {
+ public:
+  explicit RandomScreen(unsigned seed) : random_(seed) {}
+
+  void fill_text(TextScreen& text, uint8_t most_colour) {
+    for (int row = 0; row < text.rows(); ++row) {
+      for (int column = 0; column < text.columns(); ++column) {
+        TextAttr attr;
+        attr.colour = pick(0, most_colour);
+        attr.background = pick(0, 15);
+        attr.reverse = pick(0, 3) == 0;
+        attr.underline = pick(0, 3) == 0;
+        attr.secret = pick(0, 7) == 0;
+        if (pick(0, 5) == 0) {
+          text.put_double(column, row, 0x8800 | pick(0x9F, 0xFC), attr);
+        } else {
+          text.put_single(column, row, pick(0x20, 0x7E), attr);
+        }
+      }
+    }
+  }
+  void draw(GraphicsPlane& plane) {
+    for (int i = 0; i < 12; ++i) {
+      plane.fill_box(pick(-8, 650), pick(-8, 490), pick(-8, 650), pick(-8, 490), pick(0, 15),
+                     static_cast<RasterOp>(pick(0, 3)), 0x0F);
+      plane.paint_cell(8 * pick(0, 79), 16 * pick(0, 29), 8, 16, pick(0, 15), pick(0, 15));
+    }
+  }
+  uint8_t pick(int low, int high) {
+    return static_cast<uint8_t>(std::uniform_int_distribution<int>(low, high)(random_));
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+// Each cell of a view as its rule reads it, cell by cell through the screen's own accessors:
+// whatever the view does to read whole rows at once must come to the same. One PC-98 screen is
+// wider than a row of the usual screen.
+TEST(ViewCellsTest, Pc98CellsAreTheTextColourInFrontOfThePaperBehind) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomScreen random(seed);
+    Pc98Video video(25);
+    if (seed == 6) video.text = TextScreen(100, 25);
+    random.fill_text(video.text, 7);
+    random.draw(video.graphics);
+    video.graphics_shown = seed % 2 == 0 || seed == 6;
+    const DisplayView view = view_of(video, MouseCursorView{});
+    ASSERT_EQ(view.cells.size(), static_cast<size_t>(video.text.columns()) * 25);
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < video.text.columns(); ++column) {
+        const TextCell& cell = video.text.at(column, row);
+        const uint8_t behind =
+            video.graphics_shown ? video.graphics.paper(8 * column + 4, 16 * row + 8) : 0;
+        const uint8_t ground = cell.attr.reverse ? cell.attr.colour : behind;
+        const uint8_t glyph = cell.attr.secret    ? ground
+                              : cell.attr.reverse ? behind
+                                                  : cell.attr.colour;
+        const DisplayCell expected{cell.code,           cell.part,         glyph,           ground,
+                                   cell.attr.underline, cell.attr.reverse, cell.attr.secret};
+        ASSERT_EQ(view.at(column, row), expected) << column << "," << row;
+      }
+    }
+  }
+}
+
+// In mode 0x12 a cell shows the ink and paper at its tile's centre, and one below the plane its
+// own colours.
+TEST(ViewCellsTest, AtCellsInGraphicsModeShowThePlaneAtTheirCentre) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomScreen random(seed);
+    AtVideo video(31);
+    video.set_mode(0x12);
+    random.fill_text(video.text, 15);
+    random.draw(video.graphics);
+    const DisplayView view = view_of(video);
+    for (int row = 0; row < 31; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        const TextCell& cell = video.text.at(column, row);
+        const bool on_plane = 16 * row + 8 < video.graphics.height();
+        const int x = 8 * column + 4, y = 16 * row + 8;
+        const DisplayCell expected{cell.code, cell.part,
+                                   on_plane ? video.graphics.ink(x, y) : cell.attr.colour,
+                                   on_plane ? video.graphics.paper(x, y) : cell.attr.background};
+        ASSERT_EQ(view.at(column, row), expected) << column << "," << row;
+      }
+    }
+  }
 }
 
 }  // namespace

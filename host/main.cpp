@@ -1,6 +1,8 @@
 // koyomi: the launcher on an emulated PC-98 or PC/AT, presented by a host that the environment
 // chooses. A lone --help or --version is the only option; any other
 // command line is the launcher's own and is passed on whole.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -72,8 +74,9 @@ int run_host(const host::HostSettings& settings, const host::ProgramEntry& progr
 
 int main(int argc, char** argv) {
   if (handle_option(argc, argv)) return EXIT_SUCCESS;
-  const auto settings = host::read_host_settings([](const char* name) { return std::getenv(name); },
-                                                 host::host_names());
+  const host::KoyomiVariables variables(environ);
+  const auto settings = host::read_host_settings(
+      [&variables](const char* name) { return variables(name); }, host::host_names());
   if (const auto* problem = std::get_if<std::string>(&settings)) {
     std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
     return host::kExitBadSetting;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,7 @@ constexpr Choice<platform::TextEncoding> kTextEncodings[] = {
     {"auto", platform::TextEncoding::Auto},
     {"sjis", platform::TextEncoding::ShiftJis},
     {"utf-8", platform::TextEncoding::Utf8}};
+constexpr std::string_view kPrefix = "KOYOMI_";
 constexpr int kMinRows = 20;
 constexpr int kMaxRows = 31;
 // The frame's rows: ten slots and their borders. A PC-98 below them becomes a 25-line screen at
@@ -193,6 +195,26 @@ std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
   settings.machine.drives = platform::DriveMap::from_environment(getenv);
   settings.machine.text.encoder = unicode_to_sjis;
   return settings;
+}
+
+// Only the entries that begin with the prefix are measured: most differ at their first byte.
+KoyomiVariables::KoyomiVariables(char** environment) {
+  for (char** entry = environment; *entry != nullptr; ++entry) {
+    const char* text = *entry;
+    if (text[0] != kPrefix[0] || std::strncmp(text, kPrefix.data(), kPrefix.size()) != 0) continue;
+    if (const char* equals = std::strchr(text, '=')) {
+      variables_.push_back({{text, static_cast<size_t>(equals - text)}, equals + 1});
+    }
+  }
+}
+
+const char* KoyomiVariables::operator()(const char* name) const {
+  const std::string_view wanted = name;
+  if (!wanted.starts_with(kPrefix)) return std::getenv(name);
+  for (const Variable& variable : variables_) {
+    if (variable.name == wanted) return variable.value;
+  }
+  return nullptr;
 }
 
 std::optional<platform::TextEncoding> text_encoding_named(std::string_view value) {

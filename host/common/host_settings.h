@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/common/program_run.h"
 #include "platform/machine.h"
@@ -26,6 +27,23 @@ struct HostSettings {
 };
 
 using Getenv = std::function<const char*(const char*)>;
+
+// The environment's KOYOMI_ variables, found in one pass over `environment` (as `environ`, ended
+// by a null entry): the settings look up some forty names, and getenv would walk the whole
+// environment for each. Reading a name is as getenv then was: the first entry of that name wins.
+// Other names are handed to std::getenv.
+class KoyomiVariables {
+ public:
+  explicit KoyomiVariables(char** environment);
+  const char* operator()(const char* name) const;
+
+ private:
+  struct Variable {
+    std::string_view name;
+    const char* value;
+  };
+  std::vector<Variable> variables_;  // in the environment's order
+};
 
 // The settings, or the one-line message that names the bad one. `host_names` are the hosts
 // KOYOMI_HOST may name.

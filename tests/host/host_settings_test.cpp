@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -183,6 +186,34 @@ TEST(HostSettingsTest, OutputPathsMayBeNewOrExistingFilesAndAreNotCreated) {
   EXPECT_EQ(s.screen_path, dir.file("screen.txt"));
   EXPECT_FALSE(dir.exists("screen.txt"));
   EXPECT_EQ(dir.read("old-trace.txt"), "earlier run\n");
+}
+
+// The variables read once answer as getenv does: a name that begins another one set before it,
+// an empty value, a missing name, the bare prefix and a name that is no setting's.
+TEST(KoyomiVariablesTest, AnswerAsGetenv) {
+  ::setenv("KOYOMI_TEST_AB", "two", 1);
+  ::setenv("KOYOMI_TEST_A", "one", 1);
+  ::setenv("KOYOMI_TEST_EMPTY", "", 1);
+  ::unsetenv("KOYOMI_TEST_MISSING");
+  const KoyomiVariables variables(environ);
+  for (const char* name : {"KOYOMI_TEST_A", "KOYOMI_TEST_AB", "KOYOMI_TEST", "KOYOMI_TEST_EMPTY",
+                           "KOYOMI_TEST_MISSING", "KOYOMI_", "KOYOMI", "PATH"}) {
+    SCOPED_TRACE(name);
+    const char* expected = std::getenv(name);
+    const char* got = variables(name);
+    ASSERT_EQ(got == nullptr, expected == nullptr);
+    if (expected != nullptr) {
+      EXPECT_STREQ(got, expected);
+    }
+  }
+  for (const char* name : {"KOYOMI_TEST_AB", "KOYOMI_TEST_A", "KOYOMI_TEST_EMPTY"})
+    ::unsetenv(name);
+}
+
+TEST(KoyomiVariablesTest, TheFirstOfTwoEntriesOfANameWins) {
+  char other[] = "OTHER=1", first[] = "KOYOMI_ROWS=30", second[] = "KOYOMI_ROWS=20";
+  char* environment[] = {other, first, second, nullptr};
+  EXPECT_STREQ(KoyomiVariables(environment)("KOYOMI_ROWS"), "30");
 }
 
 }  // namespace

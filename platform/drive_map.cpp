@@ -5,8 +5,13 @@
 
 #include "platform/ascii.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,32 +33,28 @@ bool double_byte_at(std::string_view text, size_t i) {
          sjis_is_trail(static_cast<uint8_t>(text[i + 1]));
 }
 
-std::vector<std::string> split_components(std::string_view path) {
-  std::vector<std::string> components(1);
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (double_byte_at(path, i)) {
-      components.back().append(path.substr(i, 2));
-      ++i;
-    } else if (is_separator(path[i])) {
-      components.emplace_back();
-    } else {
-      components.back().push_back(path[i]);
-    }
-  }
-  std::erase(components, std::string());
-  return components;
-}
-
-// "." stays where it is and ".." goes up, never above the root.
-std::vector<std::string> without_dot_components(const std::vector<std::string>& components) {
-  std::vector<std::string> names;
-  for (const std::string& name : components) {
+// The components of a path, "." left out and ".." going up, never above the root; views into
+// `path`.
+std::vector<std::string_view> components_of(std::string_view path) {
+  std::vector<std::string_view> names;
+  const auto take = [&](size_t first, size_t end) {
+    const std::string_view name = path.substr(first, end - first);
     if (name == "..") {
       if (!names.empty()) names.pop_back();
-    } else if (name != ".") {
+    } else if (!name.empty() && name != ".") {
       names.push_back(name);
     }
+  };
+  size_t first = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (double_byte_at(path, i)) {
+      ++i;
+    } else if (is_separator(path[i])) {
+      take(first, i);
+      first = i + 1;
+    }
   }
+  take(first, path.size());
   return names;
 }
 
@@ -70,34 +71,57 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool names_directory(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
+// Paths are plain strings, joined and looked at with stat: a std::filesystem::path splits itself
+// into components again on every step, which costs more than the look-up it leads to.
+std::string joined(const std::string& directory, std::string_view name) {
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path = directory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
 }
 
-bool names_entry(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(path, ec);
+// Whether `path` is there, following symbolic links, and whether it is a directory.
+struct Entry {
+  bool exists = false;
+  bool directory = false;
+};
+
+Entry entry_at(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {true, S_ISDIR(status.st_mode)};
 }
 
 // The entry of `directory` that `name` names, of the wanted kind: the exact spelling when it is
 // there, else the first case-insensitive match in byte order.
-std::optional<std::string> find_entry(const fs::path& directory, const std::string& name,
+std::optional<std::string> find_entry(const std::string& directory, std::string_view name,
                                       bool want_directory) {
-  const auto fits = [&](const fs::path& p) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(p, ec);
-    return fs::exists(status) && fs::is_directory(status) == want_directory;
+  const auto fits = [&](std::string_view entry_name) {
+    const Entry entry = entry_at(joined(directory, entry_name));
+    return entry.exists && entry.directory == want_directory;
   };
-  if (fits(directory / name)) return name;
+  if (fits(name)) return std::string(name);
   std::vector<std::string> matches;
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (same_name_ignoring_case(entry, name) && fits(it->path())) matches.push_back(entry);
+    if (same_name_ignoring_case(entry, name) && fits(entry)) matches.push_back(std::move(entry));
   }
   if (matches.empty()) return std::nullopt;
   return *std::min_element(matches.begin(), matches.end());
+}
+
+// The current directory, or "" when it cannot be had. Most are short: a small buffer first.
+std::string current_directory() {
+  std::string directory(256, '\0');
+  while (::getcwd(directory.data(), directory.size()) == nullptr) {
+    if (errno != ERANGE) return "";
+    directory.resize(2 * directory.size());
+  }
+  directory.resize(std::strlen(directory.c_str()));
+  return directory;
 }
 
 struct RootedPath {
@@ -117,8 +141,7 @@ std::optional<RootedPath> split_root(std::string_view dos_path, const DriveMap& 
     return RootedPath{*root, dos_path};
   }
   if (!dos_path.empty() && dos_path[0] == '/') return RootedPath{"/", dos_path};
-  std::error_code ec;
-  return RootedPath{fs::current_path(ec).string(), dos_path};
+  return RootedPath{current_directory(), dos_path};
 }
 
 }  // namespace
@@ -148,23 +171,25 @@ enum class Target { File, NewFile, Directory };
 
 // Walks the components from the root; every component but the last is a directory, the last is
 // what `target` asks for.
-std::optional<fs::path> walk(std::string_view dos_path, const DriveMap& drives, Target target) {
+std::optional<std::string> walk(std::string_view dos_path, const DriveMap& drives, Target target) {
   std::optional<RootedPath> rooted = split_root(dos_path, drives);
   if (!rooted) return std::nullopt;
-  const std::vector<std::string> names = without_dot_components(split_components(rooted->rest));
-  fs::path path = rooted->root;
+  const std::vector<std::string_view> names = components_of(rooted->rest);
+  std::string path = std::move(rooted->root);
   for (size_t i = 0; i < names.size(); ++i) {
     const bool last = i + 1 == names.size();
     std::optional<std::string> entry =
         find_entry(path, names[i], !last || target == Target::Directory);
-    if (!entry && last && target == Target::NewFile && !names_entry(path / names[i])) {
+    if (!entry && last && target == Target::NewFile && !entry_at(joined(path, names[i])).exists) {
       entry = names[i];
     }
     if (!entry) return std::nullopt;
-    path /= *entry;
+    path = joined(path, *entry);
   }
   // A component found is already of the kind asked for; the root alone is looked at here.
-  if (names.empty() && names_directory(path) != (target == Target::Directory)) return std::nullopt;
+  if (names.empty() && entry_at(path).directory != (target == Target::Directory)) {
+    return std::nullopt;
+  }
   return path;
 }
 
@@ -172,17 +197,14 @@ std::optional<fs::path> walk(std::string_view dos_path, const DriveMap& drives, 
 
 std::optional<std::string> resolve_dos_path(std::string_view dos_path, const DriveMap& drives,
                                             bool for_create) {
-  std::optional<fs::path> path =
-      walk(dos_path, drives, for_create ? Target::NewFile : Target::File);
-  if (!path) return std::nullopt;
-  return path->string();
+  return walk(dos_path, drives, for_create ? Target::NewFile : Target::File);
 }
 
 std::optional<std::string> resolve_dos_directory(std::string_view dos_path,
                                                  const DriveMap& drives) {
-  std::optional<fs::path> path = walk(dos_path, drives, Target::Directory);
+  std::optional<std::string> path = walk(dos_path, drives, Target::Directory);
   if (!path) return std::nullopt;
-  return path->lexically_normal().string();
+  return fs::path(*path).lexically_normal().string();
 }
 
 std::optional<std::string> dos_spelling(const std::string& host_directory, const DriveMap& drives,

@@ -55,6 +55,12 @@ TEST_F(DriveMapTest, FindsFilesWhateverTheSpellingOfThePath) {
   EXPECT_EQ(resolve("d:\\data.txt"), other.path() + "/DATA.TXT");
 }
 
+TEST_F(DriveMapTest, ARootThatEndsInASlashIsJoinedWithoutAnother) {
+  drives.roots['E' - 'A'] = disk.path() + "/";
+  EXPECT_EQ(resolve("E:\\MENU\\MENU.DEF"), disk.path() + "/MENU/Menu.Def");
+  EXPECT_EQ(resolve("E:\\NEW.INI", true), disk.path() + "/NEW.INI");
+}
+
 TEST_F(DriveMapTest, ATrailByteOfBackslashDoesNotSeparate) {
   EXPECT_EQ(resolve("C:\\" + hyo + "\\A.TXT"), disk.path() + "/" + hyo + "/a.txt");
   EXPECT_EQ(resolve("C:\\" + katakana_a + "\\b.txt"), disk.path() + "/" + katakana_a + "/b.txt");

@@ -14,6 +14,13 @@ namespace platform {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
+
+// The bytes a text-mode read hands on as they are: all but CR, LF and the end mark. Text is
+// mostly bytes above all three, told by one comparison.
+bool is_plain(char byte) {
+  return static_cast<unsigned char>(byte) > kEndOfFileMark ||
+         (byte != '\r' && byte != '\n' && byte != kEndOfFileMark);
+}
 constexpr size_t kReadChunkBytes = 4096;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr int kTemporaryNameAttempts = 100;
@@ -167,11 +174,27 @@ int DosTextFile::next_byte() {
   return static_cast<unsigned char>(byte);
 }
 
+size_t DosTextFile::take_plain(char* out, size_t room) {
+  const char* from = chunk_.get() + chunk_position_;
+  const size_t available = std::min(room, chunk_length_ - chunk_position_);
+  size_t count = 0;
+  while (count < available && is_plain(from[count])) {
+    out[count] = from[count];
+    ++count;
+  }
+  chunk_position_ += count;
+  return count;
+}
+
+// A run of plain bytes is copied from the buffer at once; only the byte that ends it goes through
+// next_byte, which joins CR LF, stops at the end mark and fills the buffer again.
 size_t DosTextFile::read_line(char* buffer, size_t size) {
   assert(buffer != nullptr && size >= 2);
   size_t count = 0;
   if (!source_) return 0;
   while (count + 1 < size) {
+    count += take_plain(buffer + count, size - 1 - count);
+    if (count + 1 == size) break;
     const int byte = next_byte();
     if (byte < 0) break;
     buffer[count++] = static_cast<char>(byte);

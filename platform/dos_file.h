@@ -62,6 +62,8 @@ class DosTextFile {
   bool flush();
   // The next byte as a text-mode read sees it, or -1 at the end.
   int next_byte();
+  // Copies the plain bytes waiting in the buffer, up to `room`, into `out`; returns how many.
+  size_t take_plain(char* out, size_t room);
   bool fill();
   void give_up();
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "support/test_support.h"
@@ -82,6 +83,43 @@ TEST(DosTextFile, JoinsCrLfAcrossTheReadBuffer) {
     dir.write("f.txt", std::string(before, 'a') + "\r\nb\r");
     EXPECT_EQ(read_lines(dir.file("f.txt"), 10000),
               (std::vector<std::string>{std::string(before, 'a') + "\n", "b\r"}));
+  }
+}
+
+// What a text-mode read gives, byte by byte: CR LF is LF, the end mark ends the file; then
+// fgets-sized lines of at most size - 1 bytes, each up to and including a newline.
+std::vector<std::string> text_mode_lines(const std::string& bytes, size_t size) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') text += bytes[i];
+  }
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at;
+    while (end < text.size() && end - at < size - 1 && (end == at || text[end - 1] != '\n')) ++end;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+// Random files of the bytes that matter, across the 4096-byte read buffer, read with buffers of
+// many sizes: the runs a read copies at once give what the rules give byte by byte.
+TEST(DosTextFile, ReadsAsTheRulesReadByteByByte) {
+  ScratchDir dir;
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\0', '\x05', '\x81', '\xFC'};
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes(std::uniform_int_distribution<size_t>(0, 10000)(random), 'x');
+    for (char& byte : bytes) {
+      byte = alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 1)(random)];
+    }
+    if (round % 4 == 3 && !bytes.empty()) bytes[bytes.size() / 2] = '\x1A';  // the end mark
+    const size_t sizes[] = {2, 3, 5, 17, 255, 5000};
+    const size_t size = sizes[round % std::size(sizes)];
+    SCOPED_TRACE(testing::Message() << "round " << round << ", buffer " << size);
+    dir.write("f.txt", bytes);
+    ASSERT_EQ(read_lines(dir.file("f.txt"), static_cast<int>(size)), text_mode_lines(bytes, size));
   }
 }
 

@@ -41,8 +41,8 @@ GraphicsPlane::GraphicsPlane(int width, int height)
       height_(height),
       tile_columns_((width + kTileWidth - 1) / kTileWidth),
       whole_tile_columns_(width / kTileWidth),
-      whole_tile_rows_(height / kTileHeight),
-      tiles_(static_cast<size_t>(tile_columns_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
+      whole_tile_rows_(height / kTileHeight) {
+  tiles_.resize(static_cast<size_t>(tile_columns_) * ((height + kTileHeight - 1) / kTileHeight));
   pixels_.resize(tiles_.size() * kTilePixels);
   assert(width > 0 && height > 0);
 }
@@ -72,7 +72,8 @@ void GraphicsPlane::apply(int x1, int y1, int x2, int y2, uint8_t keep, uint8_t 
     for (int tile_column = x1 / kTileWidth; tile_column <= x2 / kTileWidth; ++tile_column) {
       const int left = tile_column * kTileWidth;
       const int right = std::min(left + kTileWidth, width_) - 1;
-      int16_t& tile = tiles_[static_cast<size_t>(tile_row) * tile_columns_ + tile_column];
+      const size_t tile_index = static_cast<size_t>(tile_row) * tile_columns_ + tile_column;
+      int16_t& tile = tiles_[tile_index];
       const bool whole = x1 <= left && x2 >= right && y1 <= top && y2 >= bottom;
       if (whole && (tile != kDrawn || keep == 0)) {
         const uint8_t was = tile == kDrawn ? 0 : static_cast<uint8_t>(tile);
@@ -82,9 +83,11 @@ void GraphicsPlane::apply(int x1, int y1, int x2, int y2, uint8_t keep, uint8_t 
       draw_tile(tile_column, tile_row);
       const int from_x = std::max(x1, left);
       const int count = std::min(x2, right) - from_x + 1;
-      for (int y = from_y; y <= to_y; ++y) {
-        uint8_t* at = pixels_.data() + index(from_x, y);
-        if (count == 8) {
+      // The tile's rows lie kTileWidth bytes apart: the box's part of each is found by a step.
+      uint8_t* at = pixels_.data() + tile_index * kTilePixels +
+                    static_cast<size_t>((from_y - top) * kTileWidth + (from_x - left));
+      for (int y = from_y; y <= to_y; ++y, at += kTileWidth) {
+        if (count == kTileWidth) {
           uint64_t eight;
           std::memcpy(&eight, at, 8);
           eight = (eight & keep8) ^ flip8;

@@ -26,7 +26,8 @@ namespace platform {
 enum class RasterOp : uint8_t { Replace, And, Or, Xor };
 
 // Memory that starts as zero bytes, from calloc: a plane's worth comes as fresh pages that the C
-// library knows are zero, so a plane costs nothing until it is drawn on (most never are).
+// library knows are zero, so a plane costs nothing until it is drawn on (most never are), and
+// its tiles are not cleared one by one.
 template <typename T>
 struct ZeroedAllocator {
   using value_type = T;
@@ -124,7 +125,8 @@ class GraphicsPlane {
   int whole_tile_columns_;  // tiles not cut off at the right and bottom edges
   int whole_tile_rows_;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;  // one byte per pixel, by tile
-  std::vector<int16_t> tiles_;                             // row-major: plain value or kDrawn
+  // Row-major: a plain value or kDrawn; every tile starts plain in colour 0, a zero.
+  std::vector<int16_t, ZeroedAllocator<int16_t>> tiles_;
   uint64_t generation_ = 1;
 };
 

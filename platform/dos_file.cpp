@@ -118,7 +118,9 @@ std::unique_ptr<DosTextFile> DosTextFile::open_for_reading(const std::string& ho
 std::unique_ptr<DosTextFile> DosTextFile::reading_from(std::unique_ptr<ByteSource> source) {
   std::unique_ptr<DosTextFile> file(new DosTextFile);
   file->source_ = std::move(source);
-  file->chunk_ = std::make_unique<char[]>(kReadChunkBytes);
+  // Only what a read put there is ever looked at: the buffer is not cleared first, and its pages
+  // are touched only as far as the file fills them.
+  file->chunk_ = std::make_unique_for_overwrite<char[]>(kReadChunkBytes);
   return file;
 }
 

@@ -7,8 +7,6 @@
 namespace platform {
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-
 constexpr bool is_control(uint8_t b) {
   return b < 0x20 || b == 0x7F;
 }
@@ -41,10 +39,7 @@ void EscapeParser::feed(uint8_t byte, EscapeHandler& handler) {
       return;
     case State::Escape:
       if (byte == '[') {
-        state_ = State::CsiEntry;
-        csi_.marker = 0;
-        csi_.param_count = 0;
-        length_ = 0;
+        begin_sequence();
       } else if (byte != kEsc) {
         state_ = State::Ground;  // ESC and this byte are dropped together
       }

@@ -57,23 +57,51 @@ class EscapeParser {
     if (state_ == State::Lead) state_ = State::Ground;
   }
 
-  // Takes a digit or a ';' inside the parameters of a sequence whose first parameter has begun,
-  // as feed() would: most bytes of the sequences a program writes are these, and they complete
-  // nothing. Returns false, taking nothing, for any byte that must go to feed(). Inline: a console
-  // tries it on every byte of a sequence.
-  bool take_parameter(uint8_t byte) {
-    if (state_ != State::CsiParam || csi_.param_count == 0 || length_ >= kMaxSequenceLength) {
-      return false;
+  // The shortcuts below each take one kind of byte exactly as feed() would and return false (or
+  // nothing), taking nothing, for any other: a console offers them each byte first. Nearly every
+  // byte a program writes that is no plain character is one of theirs, and they complete nothing
+  // that a handler must hear of, or hand back what it completes. Inline for that reason.
+
+  // A byte that opens what later bytes complete: a Shift_JIS lead byte or ESC in Ground, and the
+  // '[' after ESC.
+  bool take_opening(uint8_t byte) {
+    if (state_ == State::Ground) {
+      if (byte == kEsc) {
+        state_ = State::Escape;
+      } else if (sjis_is_lead(byte)) {
+        state_ = State::Lead;
+        lead_ = byte;
+      } else {
+        return false;
+      }
+      return true;
     }
+    if (state_ != State::Escape || byte != '[') return false;
+    begin_sequence();
+    return true;
+  }
+  // A digit or a ';' among the parameters of a sequence.
+  bool take_parameter(uint8_t byte) {
+    if (!reading_sequence() || length_ >= kMaxSequenceLength) return false;
     if (byte >= '0' && byte <= '9') {
+      if (csi_.param_count == 0) csi_.params[csi_.param_count++] = -1;
       add_to_last_param(byte - '0');
-    } else if (byte == ';' && csi_.param_count < EscapeToken::kMaxParams) {
+    } else if (byte == ';' && csi_.param_count > 0 && csi_.param_count < EscapeToken::kMaxParams) {
       csi_.params[csi_.param_count++] = -1;
     } else {
       return false;
     }
     ++length_;
+    state_ = State::CsiParam;
     return true;
+  }
+  // The final byte of a sequence: returns the finished sequence for the caller to run, valid
+  // until the next byte; nullptr for any other byte.
+  const EscapeToken* take_final(uint8_t byte) {
+    if (!reading_sequence() || byte < 0x40 || byte > 0x7E) return nullptr;
+    state_ = State::Ground;
+    csi_.final_byte = byte;
+    return &csi_;
   }
   // Takes the trail byte of a waiting lead byte, as feed() would, and returns the pair (lead << 8
   // | trail) for the caller to print; returns 0, taking nothing, when no lead byte waits or the
@@ -88,6 +116,16 @@ class EscapeParser {
   enum class State : uint8_t { Ground, Lead, Escape, CsiEntry, CsiParam, CsiIgnore };
   static constexpr int kMaxSequenceLength = 64;  // bytes after ESC [, the final byte not counted
   static constexpr int kMaxParamValue = 65535;   // larger numbers saturate
+  static constexpr uint8_t kEsc = 0x1B;
+
+  // After ESC [, before the final byte, and not being ignored.
+  bool reading_sequence() const { return state_ == State::CsiEntry || state_ == State::CsiParam; }
+  void begin_sequence() {
+    state_ = State::CsiEntry;
+    csi_.marker = 0;
+    csi_.param_count = 0;
+    length_ = 0;
+  }
 
   void add_to_last_param(int digit) {
     int& value = csi_.params[csi_.param_count - 1];

@@ -25,27 +25,30 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
 
 void TextConsole::write(uint8_t byte) {
   // Most of what a program writes is plain ASCII between sequences, printed as it comes, the
-  // parameters of those sequences, and the trail bytes of pairs.
-  if (parser_.in_ground()) {
-    if (byte >= 0x20 && byte < 0x7F) return print(1, byte);
+  // bytes of those sequences and pairs: each is taken as the parser would take it, with no call
+  // into the parser; the rest goes through it.
+  if (parser_.in_ground() && byte >= 0x20 && byte < 0x7F) return print(1, byte);
+  if (parser_.lead_pending()) {
+    if (lead_at_cursor()) {
+      if (const uint16_t pair = parser_.take_trail(byte)) return print(2, pair);
+    }
   } else if (parser_.take_parameter(byte)) {
     return;
-  } else if (lead_at_cursor()) {
-    if (const uint16_t pair = parser_.take_trail(byte)) return print(2, pair);
+  } else if (parser_.take_opening(byte)) {
+    return note_lead();
+  } else if (const EscapeToken* token = parser_.take_final(byte)) {
+    return sequence(*token);
   }
-  parse(byte);
+  write_parsed(byte);
 }
 
 // A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
 // from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
 // join an unrelated byte into a wrong character nor shift what follows.
-void TextConsole::parse(uint8_t byte) {
+void TextConsole::write_parsed(uint8_t byte) {
   if (parser_.lead_pending() && !lead_at_cursor()) parser_.drop_lead();
   parser_.feed(byte, *this);
-  if (parser_.lead_pending()) {
-    lead_column_ = column_;
-    lead_row_ = row_;
-  }
+  note_lead();
 }
 
 void TextConsole::control(uint8_t code) {

@@ -68,6 +68,8 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
   TextConsole& operator=(const TextConsole&) = delete;
 
   void write(uint8_t byte) final;
+  // What write() does, with every byte through the escape parser: slower, and the same.
+  void write_parsed(uint8_t byte);
 
   int cursor_column() const { return column_; }
   int cursor_row() const { return row_; }
@@ -102,10 +104,15 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
   virtual void erased() {}
 
  private:
-  void parse(uint8_t byte);  // a byte that is no plain character, through the escape parser
   // A lead byte waits, written where the cursor still is: the next byte may pair with it.
   bool lead_at_cursor() const {
     return parser_.lead_pending() && column_ == lead_column_ && row_ == lead_row_;
+  }
+  // Keeps where a lead byte that now waits came.
+  void note_lead() {
+    if (!parser_.lead_pending()) return;
+    lead_column_ = column_;
+    lead_row_ = row_;
   }
   void print_cutting(int width, uint16_t code);  // print() where pairs are cut or the line ends
   void advance(int width);

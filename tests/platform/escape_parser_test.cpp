@@ -125,9 +125,8 @@ TEST(EscapeParserTest, StateCarriesAcrossFeedsAndResetsAfterASequence) {
 }
 
 // Random streams of sequences (long ones, many parameters, big numbers, markers, stray bytes
-// inside), pairs, cut pairs and other bytes: a parser that is offered each byte through
-// take_parameter() and take_trail() first hands on the same, and is left in the same state, as
-// one fed everything.
+// inside), pairs, cut pairs and other bytes: a parser that is offered each byte through its
+// shortcuts first hands on the same, and is left in the same state, as one fed everything.
 std::string random_stream(std::mt19937& random) {
   const std::string finals = "HmJKhlf@~";
   const std::string strays = "\x1b[<=>?: !/\r\n\x7f\x88\xa0\xfd";
@@ -163,7 +162,7 @@ std::string random_stream(std::mt19937& random) {
 
 TEST(EscapeParserTest, ShortcutsTakeWhatFeedWould) {
   std::mt19937 random(2024);
-  int parameters = 0, trails = 0;
+  int openings = 0, parameters = 0, finals = 0, trails = 0;
   for (int round = 0; round < 2000; ++round) {
     const std::string bytes = random_stream(random);
     EscapeParser fed, offered;
@@ -171,8 +170,13 @@ TEST(EscapeParserTest, ShortcutsTakeWhatFeedWould) {
     for (size_t i = 0; i < bytes.size(); ++i) {
       const uint8_t byte = static_cast<uint8_t>(bytes[i]);
       fed.feed(byte, fed_out);
-      if (offered.take_parameter(byte)) {
+      if (offered.take_opening(byte)) {
+        ++openings;
+      } else if (offered.take_parameter(byte)) {
         ++parameters;
+      } else if (const EscapeToken* token = offered.take_final(byte)) {
+        ++finals;
+        offered_out.sequence(*token);
       } else if (const uint16_t pair = offered.take_trail(byte)) {
         ++trails;
         offered_out.print(2, pair);
@@ -185,7 +189,9 @@ TEST(EscapeParserTest, ShortcutsTakeWhatFeedWould) {
     ASSERT_EQ(offered_out.text, fed_out.text) << "round " << round;
   }
   // The shortcuts were taken, not merely declined.
+  EXPECT_GT(openings, 20000);
   EXPECT_GT(parameters, 100000);
+  EXPECT_GT(finals, 10000);
   EXPECT_GT(trails, 10000);
 }
 

@@ -82,11 +82,17 @@ std::string time_text(const ClockReading& r) {
   return text;
 }
 
+// Out of line: a traced byte's call would make every byte save registers while nothing traces.
+[[gnu::noinline]] void traced_putc(Machine::Devices& d, uint8_t byte) {
+  d.trace.console_byte(byte);
+  d.console->write(byte);
+}
+
 }  // namespace
 
 void fast_putc(Machine& machine, uint8_t byte) {
   Machine::Devices& d = machine.devices();
-  d.trace.console_byte(byte);
+  if (d.trace.enabled()) return traced_putc(d, byte);
   d.console->write(byte);
 }
 

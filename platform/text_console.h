@@ -114,6 +114,7 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
     lead_column_ = column_;
     lead_row_ = row_;
   }
+  void put(int width, uint16_t code);            // print()
   void print_cutting(int width, uint16_t code);  // print() where pairs are cut or the line ends
   void advance(int width);
   void new_line();

@@ -47,6 +47,12 @@ constexpr ScreenMode kScreenModes[] = {{3, 0x03}, {18, 0x12}};
 DosvDisplay::DosvDisplay(AtVideo& video)
     : TextConsole(video.text, video.cursor_column, video.cursor_row, kDosv), video_(video) {}
 
+void DosvDisplay::write(uint8_t byte) {
+  write_painting(byte, [this](int column, int row, int count, const TextAttr& attr) {
+    video_.paint_written(column, row, count, attr);
+  });
+}
+
 uint8_t DosvDisplay::foreground() const {
   return shown_foreground(rendition());
 }

@@ -15,6 +15,9 @@ class DosvDisplay final : public TextConsole {
  public:
   explicit DosvDisplay(AtVideo& video);
 
+  // Paints what it writes inline (write_painting): nearly every byte is a character it paints.
+  void write(uint8_t byte) override;
+
   uint8_t foreground() const;  // 0-15, bold included
   uint8_t background() const;
 

@@ -23,38 +23,6 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
       family_(family),
       attr_(family.cell_attr(rendition_)) {}
 
-inline void TextConsole::advance(int width) {
-  column_ += width;
-  if (column_ >= text_.columns()) new_line();
-}
-
-// print() inlined where write() prints a character of a width it knows: most bytes are that.
-// Nearly every character lands inside the screen and cuts no pair: written at once.
-[[gnu::always_inline]] inline void TextConsole::put(int width, uint16_t code) {
-  if (!text_.put_unbroken(column_, row_, width, code, attr_)) return print_cutting(width, code);
-  if (family_.paints_cells) cells_written(column_, row_, width, attr_);
-  advance(width);
-}
-
-void TextConsole::write(uint8_t byte) {
-  // Most of what a program writes is plain ASCII between sequences, printed as it comes, the
-  // bytes of those sequences and pairs: each is taken as the parser would take it, with no call
-  // into the parser; the rest goes through it.
-  if (parser_.in_ground() && byte >= 0x20 && byte < 0x7F) return put(1, byte);
-  if (parser_.lead_pending()) {
-    if (lead_at_cursor()) {
-      if (const uint16_t pair = parser_.take_trail(byte)) return put(2, pair);
-    }
-  } else if (parser_.take_parameter(byte)) {
-    return;
-  } else if (parser_.take_opening(byte)) {
-    return note_lead();
-  } else if (const EscapeToken* token = parser_.take_final(byte)) {
-    return sequence(*token);
-  }
-  write_parsed(byte);
-}
-
 // A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
 // from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
 // join an unrelated byte into a wrong character nor shift what follows.
@@ -76,7 +44,10 @@ void TextConsole::sequence(const EscapeToken& token) {
 // screen. A two-column character does not start in the last column: it goes to the next line
 // whole. Writing over half of a two-column character blanks its other half, which changes too.
 void TextConsole::print(int width, uint16_t code) {
-  put(width, code);
+  if (!family_.paints_cells) return put(width, code, [](int, int, int, const TextAttr&) {});
+  put(width, code, [this](int column, int row, int count, const TextAttr& attr) {
+    cells_written(column, row, count, attr);
+  });
 }
 
 void TextConsole::print_cutting(int width, uint16_t code) {

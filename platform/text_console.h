@@ -67,7 +67,9 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
-  void write(uint8_t byte) final;
+  void write(uint8_t byte) override {
+    write_painting(byte, [](int, int, int, const TextAttr&) {});
+  }
   // What write() does, with every byte through the escape parser: slower, and the same.
   void write_parsed(uint8_t byte);
 
@@ -103,6 +105,28 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
   virtual void scrolled() {}
   virtual void erased() {}
 
+  // write() for a family whose display paints written cells: `painted(column, row, count, attr)`
+  // does what its cells_written() does, inline in the family's own write(), so that a character
+  // printed pays no call for it. Nearly every byte a program writes is a character, part of a
+  // sequence or of a pair: each is taken as the parser would take it, with no call into the
+  // parser; the rest goes through it.
+  template <class Painted>
+  void write_painting(uint8_t byte, Painted painted) {
+    if (parser_.in_ground() && byte >= 0x20 && byte < 0x7F) return put(1, byte, painted);
+    if (parser_.lead_pending()) {
+      if (lead_at_cursor()) {
+        if (const uint16_t pair = parser_.take_trail(byte)) return put(2, pair, painted);
+      }
+    } else if (parser_.take_parameter(byte)) {
+      return;
+    } else if (parser_.take_opening(byte)) {
+      return note_lead();
+    } else if (const EscapeToken* token = parser_.take_final(byte)) {
+      return sequence(*token);
+    }
+    write_parsed(byte);
+  }
+
  private:
   // A lead byte waits, written where the cursor still is: the next byte may pair with it.
   bool lead_at_cursor() const {
@@ -114,9 +138,20 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
     lead_column_ = column_;
     lead_row_ = row_;
   }
-  void put(int width, uint16_t code);            // print()
+  // print() where write() knows the width: nearly every character lands inside the screen and
+  // cuts no pair, and is written at once. Always inline: the compiler would keep one copy for
+  // both widths and call it.
+  template <class Painted>
+  [[gnu::always_inline]] void put(int width, uint16_t code, Painted painted) {
+    if (!text_.put_unbroken(column_, row_, width, code, attr_)) return print_cutting(width, code);
+    painted(column_, row_, width, attr_);
+    advance(width);
+  }
   void print_cutting(int width, uint16_t code);  // print() where pairs are cut or the line ends
-  void advance(int width);
+  void advance(int width) {
+    column_ += width;
+    if (column_ >= text_.columns()) new_line();
+  }
   void new_line();
   void erase_cells(int first, int last);  // row-major cell indices, both included
   void apply_rendition(int code);

@@ -12,6 +12,7 @@ constexpr SgrRule kRenditions[] = {
     {30, 37, Action::Foreground},
     {40, 47, Action::Background},
 };
+static_assert(sgr_rules_apart(kRenditions));
 
 constexpr ConsoleRoute kSequences[] = {{0, 'H', &TextConsole::cursor_position},
                                        {0, 'f', &TextConsole::cursor_position},

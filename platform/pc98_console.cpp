@@ -14,6 +14,7 @@ constexpr SgrRule kRenditions[] = {
     {30, 37, Action::Foreground},
     {40, 47, Action::ReversedForeground},  // the PC-98 console reads 40-47 as reverse video
 };
+static_assert(sgr_rules_apart(kRenditions));
 
 constexpr ConsoleRoute kSequences[] = {
     {0, 'H', &TextConsole::cursor_position},  {0, 'f', &TextConsole::cursor_position},

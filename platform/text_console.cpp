@@ -148,28 +148,32 @@ void TextConsole::select_rendition(const EscapeToken& token) {
   attr_ = family_.cell_attr(rendition_);
 }
 
+// A code's rule is the only one that holds it (sgr_rules_apart): the search ends there.
 void TextConsole::apply_rendition(int code) {
   for (const SgrRule& rule : family_.renditions) {
-    if (code < rule.first || code > rule.last) continue;
-    const uint8_t colour = family_.colours[(code - rule.first) & 7];
-    switch (rule.action) {
-      case SgrRule::Action::Reset:
-        rendition_ = Rendition{};
-        break;
-      case SgrRule::Action::Set:
-        rendition_.*rule.flag = true;
-        break;
-      case SgrRule::Action::Foreground:
-        rendition_.foreground = colour;
-        break;
-      case SgrRule::Action::Background:
-        rendition_.background = colour;
-        break;
-      case SgrRule::Action::ReversedForeground:
-        rendition_.foreground = colour;
-        rendition_.reverse = true;
-        break;
-    }
+    if (code >= rule.first && code <= rule.last) return apply_rule(rule, code);
+  }
+}
+
+void TextConsole::apply_rule(const SgrRule& rule, int code) {
+  const uint8_t colour = family_.colours[(code - rule.first) & 7];
+  switch (rule.action) {
+    case SgrRule::Action::Reset:
+      rendition_ = Rendition{};
+      break;
+    case SgrRule::Action::Set:
+      rendition_.*rule.flag = true;
+      break;
+    case SgrRule::Action::Foreground:
+      rendition_.foreground = colour;
+      break;
+    case SgrRule::Action::Background:
+      rendition_.background = colour;
+      break;
+    case SgrRule::Action::ReversedForeground:
+      rendition_.foreground = colour;
+      rendition_.reverse = true;
+      break;
   }
 }
 

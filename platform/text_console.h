@@ -44,6 +44,17 @@ struct SgrRule {
   bool Rendition::*flag = nullptr;
 };
 
+// No code is held by two of the rules: a family's table is checked with it at compile time, and a
+// code's rule is the first that holds it.
+constexpr bool sgr_rules_apart(std::span<const SgrRule> rules) {
+  for (size_t i = 0; i < rules.size(); ++i) {
+    for (size_t j = i + 1; j < rules.size(); ++j) {
+      if (rules[i].first <= rules[j].last && rules[j].first <= rules[i].last) return false;
+    }
+  }
+  return true;
+}
+
 class TextConsole;
 using ConsoleRoute = EscapeRoute<TextConsole>;
 
@@ -155,6 +166,7 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
   void new_line();
   void erase_cells(int first, int last);  // row-major cell indices, both included
   void apply_rendition(int code);
+  void apply_rule(const SgrRule& rule, int code);
 
   TextScreen& text_;
   int& column_;

@@ -34,9 +34,10 @@ struct AtVideo {
     const int end = std::min(column + count, text.columns());
     const TextCell* cells = text.row_cells(row).data();
     for (int first = std::max(column, 0), next; first < end; first = next) {
-      const TextAttr& attr = cells[first].attr;
-      for (next = first + 1; next < end && same_colours(cells[next].attr, attr);) ++next;
-      graphics.paint_tiles(first, row, next - first, attr.colour, attr.background);
+      const uint16_t colours = colours_of(cells[first].attr);
+      for (next = first + 1; next < end && colours_of(cells[next].attr) == colours;) ++next;
+      graphics.paint_tiles(first, row, next - first, cells[first].attr.colour,
+                           cells[first].attr.background);
     }
   }
   // paint_cells for cells on the screen that all have the attribute `attr`.
@@ -46,8 +47,9 @@ struct AtVideo {
   }
   void repaint_text();
 
-  static bool same_colours(const TextAttr& a, const TextAttr& b) {
-    return a.colour == b.colour && a.background == b.background;
+  // A cell's two colours as one number: a repaint compares one a cell to find its runs.
+  static uint16_t colours_of(const TextAttr& a) {
+    return static_cast<uint16_t>(a.colour | a.background << 8);
   }
 
   TextScreen text;

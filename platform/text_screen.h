@@ -68,7 +68,11 @@ class TextScreen {
   // it writes: every written cell is on the screen and neither end cuts a pair in two. Returns
   // false, and writes nothing, otherwise. Inline: nearly every character a console prints is one.
   bool put_unbroken(int column, int row, int width, uint16_t code, const TextAttr& attr) {
-    if (row < 0 || row >= rows_ || column < 0 || column + width > columns_) return false;
+    // Unsigned, a negative row is past the last one too.
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(rows_) || column < 0 ||
+        column + width > columns_) {
+      return false;
+    }
     TextCell* first = &cells_[static_cast<size_t>(row) * columns_ + column];
     TextCell* last = first + width - 1;
     if (first->part == CellPart::Right || last->part == CellPart::Left) return false;

@@ -23,6 +23,10 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
       family_(family),
       attr_(family.cell_attr(rendition_)) {}
 
+void TextConsole::write(uint8_t byte) {
+  write_painting(byte, [](int, int, int, const TextAttr&) {});
+}
+
 // A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
 // from outside in between (the AT's BIOS cursor), the lead byte is dropped, so it can neither
 // join an unrelated byte into a wrong character nor shift what follows.

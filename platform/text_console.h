@@ -78,9 +78,7 @@ class TextConsole : public ConsoleDriver, private EscapeHandler {
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
-  void write(uint8_t byte) override {
-    write_painting(byte, [](int, int, int, const TextAttr&) {});
-  }
+  void write(uint8_t byte) override;
   // What write() does, with every byte through the escape parser: slower, and the same.
   void write_parsed(uint8_t byte);
 

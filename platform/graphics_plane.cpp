@@ -3,6 +3,7 @@
 #include "platform/graphics_plane.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -33,6 +34,22 @@ BitOperation bit_operation(RasterOp op, uint8_t colour, uint8_t mask) {
 }
 
 constexpr uint64_t every_byte = 0x0101010101010101;  // a byte times this: it in all eight
+
+// The masks of one operation on the eight pixels of a tile's row, read as a word, that touches
+// only the `count` of them from `first` on: the others are kept and not flipped.
+struct RowOperation {
+  uint64_t keep;
+  uint64_t flip;
+};
+
+RowOperation box_row_operation(int first, int count, uint64_t keep8, uint64_t flip8) {
+  assert(first >= 0 && count > 0 && first + count <= 8);
+  const uint64_t ones = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
+  // Pixel i is the word's byte i: its low byte first on a little-endian machine.
+  const int shift = std::endian::native == std::endian::little ? first : 8 - first - count;
+  const uint64_t mask = ones << (8 * shift);
+  return {keep8 | ~mask, flip8 & mask};
+}
 
 }  // namespace
 
@@ -81,20 +98,18 @@ void GraphicsPlane::apply(int x1, int y1, int x2, int y2, uint8_t keep, uint8_t 
         continue;
       }
       draw_tile(tile_column, tile_row);
+      // A tile's row is eight bytes, its rows kTileWidth bytes apart: the box's part of each row
+      // is one operation on all eight, with the bytes outside the box kept as they are.
       const int from_x = std::max(x1, left);
-      const int count = std::min(x2, right) - from_x + 1;
-      // The tile's rows lie kTileWidth bytes apart: the box's part of each is found by a step.
+      const RowOperation row =
+          box_row_operation(from_x - left, std::min(x2, right) - from_x + 1, keep8, flip8);
       uint8_t* at = pixels_.data() + tile_index * kTilePixels +
-                    static_cast<size_t>((from_y - top) * kTileWidth + (from_x - left));
+                    static_cast<size_t>((from_y - top) * kTileWidth);
       for (int y = from_y; y <= to_y; ++y, at += kTileWidth) {
-        if (count == kTileWidth) {
-          uint64_t eight;
-          std::memcpy(&eight, at, 8);
-          eight = (eight & keep8) ^ flip8;
-          std::memcpy(at, &eight, 8);
-          continue;
-        }
-        for (int i = 0; i < count; ++i) at[i] = static_cast<uint8_t>((at[i] & keep) ^ flip);
+        uint64_t eight;
+        std::memcpy(&eight, at, sizeof eight);
+        eight = (eight & row.keep) ^ row.flip;
+        std::memcpy(at, &eight, sizeof eight);
       }
     }
   }

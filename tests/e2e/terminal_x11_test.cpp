@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -170,9 +171,15 @@ class XTerminals : public ::testing::Test {
 
   // Runs `program` (a shell command) in the terminal, `columns` x `rows`, and returns a
   // screenshot once it has drawn; the window's size in pixels goes to `window`.
+  // What a shot must show before it is taken as the terminal's picture.
+  using Ready = std::function<bool(const Picture&, int cell_width, int cell_height)>;
+
+  // The terminal's picture once `ready` holds of it, or the last one taken when it does not
+  // within about eight seconds: on a loaded machine the terminal and the launcher in it may take
+  // longer than the first wait to draw.
   std::optional<Picture> shoot(const TerminalKind& kind, const std::string& colours, int columns,
                                int rows, const std::string& program, int* cell_width,
-                               int* cell_height) {
+                               int* cell_height, const Ready& ready = {}) {
     const std::string env = "env DISPLAY=" + server_->display() + " LC_ALL=C.UTF-8 ";
     const std::string geometry =
         " -geometry " + std::to_string(columns) + "x" + std::to_string(rows) + "+0+0 " + colours;
@@ -184,22 +191,26 @@ class XTerminals : public ::testing::Test {
     const std::optional<std::string> size =
         shell_output(env + "xdotool search --sync --onlyvisible --class " + kind.window_class +
                      " getwindowgeometry --shell | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2");
+    int width = 0, height = 0;
+    if (size) std::sscanf(size->c_str(), "%d %d", &width, &height);
+    *cell_width = width / columns;
+    *cell_height = height / rows;
     std::this_thread::sleep_for(1500ms);  // the launcher starts, draws and settles
     const std::string png = dir_.file("shot.png");
-    const bool shot =
-        shell_output(env + "import -window root " + quoted(png)).has_value() && size.has_value();
+    std::optional<Picture> picture;
+    for (int attempt = 0; size && attempt < 16; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(500ms);
+      if (!shell_output(env + "import -window root " + quoted(png))) break;
+      picture = load(png);
+      if (!picture || !ready || ready(*picture, *cell_width, *cell_height)) break;
+    }
     shell_output("kill " + *pid + "; sleep 0.3");
-    if (!shot) return std::nullopt;
     // KOYOMI_TEST_SHOTS names a directory that keeps every screenshot, to be looked at.
-    if (const char* keep = std::getenv("KOYOMI_TEST_SHOTS")) {
+    if (const char* keep = std::getenv("KOYOMI_TEST_SHOTS"); keep && picture) {
       shell_output("cp " + quoted(png) + " " +
                    quoted(std::string(keep) + "/shot-" + std::to_string(++shots_) + ".png"));
     }
-    int width = 0, height = 0;
-    std::sscanf(size->c_str(), "%d %d", &width, &height);
-    *cell_width = width / columns;
-    *cell_height = height / rows;
-    return load(png);
+    return picture;
   }
 
   std::optional<Picture> load(const std::string& png) {
@@ -244,26 +255,41 @@ int differing_pixels(const Picture& a, const Picture& b, int cell_width, int cel
   return count;
 }
 
+// Ready once no pixel of a terminal of `columns` x `rows` shows the terminal's own background.
+auto no_odd_background(int columns, int rows) {
+  return [columns, rows](const Picture& picture, int cell_width, int cell_height) {
+    return pixels_of(picture, odd_background, columns * cell_width, rows * cell_height) == 0;
+  };
+}
+
 TEST_F(XTerminals, SlotNumbersAreWholeAndNoColumnKeepsTheTerminalsBackground) {
   for (const TerminalKind* kind : {&xterm_narrow, &xterm_cjk, &urxvt}) {
     SCOPED_TRACE(kind->name);
     // In monochrome the slot number is plain text: the same pixels as its glyph printed alone.
     int cw = 0, ch = 0;
-    const std::optional<Picture> menu =
-        shoot(*kind, "-fg black -bg white", 80, 25, launcher("NO_COLOR=1"), &cw, &ch);
-    ASSERT_TRUE(menu.has_value());
-    const std::optional<Picture> alone = shoot(
-        *kind, "-fg black -bg white", 80, 25,
-        "printf '\\033[?25l\\033[2J\\033[7;4H" + kind->slot_glyph + "'; exec sleep 60", &cw, &ch);
+    const auto glyph_drawn = [](const Picture& picture, int cell_width, int cell_height) {
+      const int cells = 80 * cell_width * 25 * cell_height;
+      return pixels_of(picture, Rgb{255, 255, 255}, 80 * cell_width, 25 * cell_height) < cells - 10;
+    };
+    const std::optional<Picture> alone =
+        shoot(*kind, "-fg black -bg white", 80, 25,
+              "printf '\\033[?25l\\033[2J\\033[7;4H" + kind->slot_glyph + "'; exec sleep 60", &cw,
+              &ch, glyph_drawn);
     ASSERT_TRUE(alone.has_value());
     ASSERT_GT(cw, 4);
-    ASSERT_LT(pixels_of(*alone, Rgb{255, 255, 255}, 80 * cw, 25 * ch), 80 * cw * 25 * ch - 10)
-        << "the glyph drew nothing";
+    ASSERT_TRUE(glyph_drawn(*alone, cw, ch)) << "the glyph drew nothing";
+    const std::optional<Picture> menu =
+        shoot(*kind, "-fg black -bg white", 80, 25, launcher("NO_COLOR=1"), &cw, &ch,
+              [&alone](const Picture& picture, int cell_width, int cell_height) {
+                return differing_pixels(picture, *alone, cell_width, cell_height) == 0;
+              });
+    ASSERT_TRUE(menu.has_value());
     EXPECT_EQ(differing_pixels(*menu, *alone, cw, ch), 0);
 
     // In colour, on a terminal larger than the screen: every pixel is the launcher's.
     const std::optional<Picture> coloured =
-        shoot(*kind, "-fg white -bg '#123456'", 90, 28, launcher(""), &cw, &ch);
+        shoot(*kind, "-fg white -bg '#123456'", 90, 28, launcher(""), &cw, &ch,
+              no_odd_background(90, 28));
     ASSERT_TRUE(coloured.has_value());
     EXPECT_EQ(pixels_of(*coloured, odd_background, 90 * cw, 28 * ch), 0);
     EXPECT_EQ(coloured->at(85 * cw, 3 * ch), black) << "the surround beside the screen";
@@ -275,8 +301,9 @@ TEST_F(XTerminals, SlotNumbersAreWholeAndNoColumnKeepsTheTerminalsBackground) {
 // still painted.
 TEST_F(XTerminals, WideSettingOnANarrowTerminalLeavesNoHoles) {
   int cw = 0, ch = 0;
-  const std::optional<Picture> coloured = shoot(xterm_narrow, "-fg white -bg '#123456'", 80, 25,
-                                                launcher("KOYOMI_AMBIGUOUS=wide"), &cw, &ch);
+  const std::optional<Picture> coloured =
+      shoot(xterm_narrow, "-fg white -bg '#123456'", 80, 25, launcher("KOYOMI_AMBIGUOUS=wide"), &cw,
+            &ch, no_odd_background(80, 25));
   ASSERT_TRUE(coloured.has_value());
   EXPECT_EQ(pixels_of(*coloured, odd_background, 80 * cw, 25 * ch), 0);
 }

@@ -50,7 +50,7 @@ DosvDisplay::DosvDisplay(AtVideo& video)
 
 void DosvDisplay::write(uint8_t byte) {
   write_painting(byte, [this](int column, int row, int count, const TextAttr& attr) {
-    video_.paint_written(column, row, count, attr);
+    DosvDisplay::cells_written(column, row, count, attr);
   });
 }
 

@@ -8,6 +8,8 @@ namespace {
 constexpr int kTabWidth = 8;
 const TextAttr kBlank{};            // colour 7 on 0, no flags: what the console erases with
 const EscapeToken kNoParameters{};  // what a control's handler is given
+// The painting of a family whose display has nothing to do for a written cell.
+constexpr auto kNoPainting = [](int, int, int, const TextAttr&) {};
 
 constexpr ConsoleRoute kControls[] = {{0, '\r', &TextConsole::carriage_return},
                                       {0, '\n', &TextConsole::line_feed},
@@ -24,7 +26,7 @@ TextConsole::TextConsole(TextScreen& text, int& column, int& row, const ConsoleF
       attr_(family.cell_attr(rendition_)) {}
 
 void TextConsole::write(uint8_t byte) {
-  write_painting(byte, [](int, int, int, const TextAttr&) {});
+  write_painting(byte, kNoPainting);
 }
 
 // A lead byte pairs only with a byte written at the same cursor: when the cursor was moved
@@ -48,7 +50,7 @@ void TextConsole::sequence(const EscapeToken& token) {
 // screen. A two-column character does not start in the last column: it goes to the next line
 // whole. Writing over half of a two-column character blanks its other half, which changes too.
 void TextConsole::print(int width, uint16_t code) {
-  if (!family_.paints_cells) return put(width, code, [](int, int, int, const TextAttr&) {});
+  if (!family_.paints_cells) return put(width, code, kNoPainting);
   put(width, code, [this](int column, int row, int count, const TextAttr& attr) {
     cells_written(column, row, count, attr);
   });

@@ -5,6 +5,7 @@
 //
 //   app -> menu -> calendar -> console -> machine -> platform
 //   host/main.cpp, host/host_table.* -> host/<name>/ -> host/pixel/ -> host/common/ -> platform
+//   batch/ -> host/common/ -> platform
 //
 // Any directory not named here is outside the rules (tests, bench, fuzz, examples).
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ const std::vector<Layer>& layers() {
       {"host/pixel", {"host/pixel", "host/common", "platform"}},
       {"host/*", {"host/common", "host/pixel", "platform"}},  // each host: itself too
       {"host", {"host/*", "host", "app", "platform"}},        // main.cpp and the host table
+      {"batch", {"batch", "host/common", "platform"}},        // the batch runner's wing
   };
   return table;
 }
@@ -100,7 +102,8 @@ std::vector<std::string> check_tree(const fs::path& root) {
   static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   static const std::regex window_header("^(" + host_only_libraries + ")");
   std::vector<fs::path> files;
-  for (const char* top : {"platform", "machine", "console", "calendar", "menu", "app", "host"}) {
+  for (const char* top :
+       {"platform", "machine", "console", "calendar", "menu", "app", "host", "batch"}) {
     if (!fs::is_directory(root / top)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const std::string ext = entry.path().extension().string();

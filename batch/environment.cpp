@@ -1,4 +1,4 @@
-#include "host/batch/environment.h"
+#include "batch/environment.h"
 
 #include <algorithm>
 #include <cctype>

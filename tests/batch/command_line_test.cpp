@@ -1,11 +1,11 @@
 // The pieces of a batch line the end-to-end table reaches only in part: percent expansion's odd
 // cases, the command word of an internal command, and the forms of IF.
-#include "host/batch/command_line.h"
+#include "batch/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "host/batch/environment.h"
-#include "host/batch/expansion.h"
+#include "batch/environment.h"
+#include "batch/expansion.h"
 
 namespace batch {
 namespace {

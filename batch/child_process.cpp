@@ -1,4 +1,4 @@
-#include "host/batch/child_process.h"
+#include "batch/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "host/batch/job.h"
+#include "batch/job.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "host/batch/child_process.h"
-#include "host/batch/command_line.h"
-#include "host/batch/expansion.h"
+#include "batch/child_process.h"
+#include "batch/command_line.h"
+#include "batch/expansion.h"
 #include "host/common/host_settings.h"
 #include "platform/drive_map.h"
 

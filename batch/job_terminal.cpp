@@ -1,4 +1,4 @@
-#include "host/batch/job_terminal.h"
+#include "batch/job_terminal.h"
 
 #include <termios.h>
 #include <unistd.h>

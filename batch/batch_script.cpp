@@ -1,4 +1,4 @@
-#include "host/batch/batch_script.h"
+#include "batch/batch_script.h"
 
 #include <string_view>
 

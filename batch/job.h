@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/batch/batch_script.h"
-#include "host/batch/dos_place.h"
-#include "host/batch/environment.h"
-#include "host/batch/job_terminal.h"
-#include "host/batch/path_search.h"
+#include "batch/batch_script.h"
+#include "batch/dos_place.h"
+#include "batch/environment.h"
+#include "batch/job_terminal.h"
+#include "batch/path_search.h"
 
 namespace batch {
 

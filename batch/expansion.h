@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/batch/environment.h"
+#include "batch/environment.h"
 
 namespace batch {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/batch/environment.h"
-#include "host/batch/job.h"
-#include "host/batch/job_terminal.h"
+#include "batch/environment.h"
+#include "batch/job.h"
+#include "batch/job_terminal.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "host/batch/expansion.h"
+#include "batch/expansion.h"
 
 namespace batch {
 

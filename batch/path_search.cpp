@@ -1,11 +1,11 @@
-#include "host/batch/path_search.h"
+#include "batch/path_search.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "host/batch/environment.h"
+#include "batch/environment.h"
 #include "platform/ascii.h"
 
 namespace batch {

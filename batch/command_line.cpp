@@ -1,8 +1,8 @@
-#include "host/batch/command_line.h"
+#include "batch/command_line.h"
 
 #include <cctype>
 
-#include "host/batch/environment.h"
+#include "batch/environment.h"
 
 namespace batch {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "host/batch/command_line.h"
-#include "host/batch/job.h"
+#include "batch/command_line.h"
+#include "batch/job.h"
 
 namespace batch {
 

@@ -1,4 +1,4 @@
-#include "host/batch/dos_place.h"
+#include "batch/dos_place.h"
 
 #include <unistd.h>
 

@@ -16,6 +16,7 @@ bool load_sdl(std::string& error) {
 #define KOYOMI_SDL_ENTRY(name) {"SDL_" #name, reinterpret_cast<void**>(&library.name)},
       KOYOMI_SDL_FUNCTIONS(KOYOMI_SDL_ENTRY)
 #undef KOYOMI_SDL_ENTRY
+          {"SDL_GetWindowWMInfo", reinterpret_cast<void**>(&library.GetWindowWMInfo)},
   };
   if (auto why = load_library("libSDL2-2.0.so.0", "SDL", entries)) {
     error = *why;

@@ -25,12 +25,16 @@ namespace host::window {
   X(UpdateWindowSurfaceRects)   \
   X(WaitEventTimeout)           \
   X(PollEvent)                  \
-  X(ShowCursor)
+  X(ShowCursor)                 \
+  X(EventState)
 
 struct SdlLibrary {
 #define KOYOMI_SDL_POINTER(name) decltype(&::SDL_##name) name;
   KOYOMI_SDL_FUNCTIONS(KOYOMI_SDL_POINTER)
 #undef KOYOMI_SDL_POINTER
+  // Declared in SDL_syswm.h, which brings in the window systems' own headers: only the file
+  // that needs them includes it.
+  SDL_bool (*GetWindowWMInfo)(SDL_Window*, struct SDL_SysWMinfo*);
 };
 
 // Loads SDL once; false with `error` set when it cannot be (not installed, a function missing).

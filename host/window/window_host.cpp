@@ -20,6 +20,8 @@
 #include "host/window/sdl_library.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_options.h"
+#include "host/window/window_wait.h"
+#include "host/window/x11_faults.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -39,13 +41,26 @@ bool named(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// The window systems the environment names, as SDL's video drivers; empty when it names none.
-// Only these are tried: SDL's other drivers would run the launcher where nobody can see it.
-std::string window_systems() {
+// The window systems the environment names, as SDL's video drivers, and their displays as the
+// messages name them; empty when it names none. Only these are tried: SDL's other drivers would
+// run the launcher where nobody can see it.
+struct WindowSystems {
   std::string drivers;
-  if (named("WAYLAND_DISPLAY")) drivers = "wayland";
-  if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
-  return drivers;
+  std::string displays;
+};
+
+WindowSystems window_systems() {
+  WindowSystems systems;
+  const auto add = [&systems](const char* driver, const char* variable) {
+    if (!named(variable)) return;
+    const char* separator = systems.drivers.empty() ? "" : ",";
+    systems.drivers += separator + std::string(driver);
+    systems.displays +=
+        (systems.displays.empty() ? "" : " or ") + std::string(std::getenv(variable));
+  };
+  add("wayland", "WAYLAND_DISPLAY");
+  add("x11", "DISPLAY");
+  return systems;
 }
 
 platform::InputEvent key_input(const platform::KeyEvent& key) {
@@ -73,7 +88,8 @@ class SdlVideo {
  public:
   SdlVideo() : ready_(sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) {}
   ~SdlVideo() {
-    if (ready_) sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    // A lost connection is left as it is: closing it would talk to a server that is gone.
+    if (ready_ && !window_lost()) sdl().QuitSubSystem(SDL_INIT_VIDEO);
   }
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -89,7 +105,8 @@ class SdlVideo {
 // system, so a tick of the clock costs its own few cells.
 class Picture {
  public:
-  Picture(const char* title, Size picture, const WindowOptions& options);
+  Picture(const char* title, const std::string& display, Size picture,
+          const WindowOptions& options);
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -112,7 +129,8 @@ class Picture {
   bool painted_ = false;  // the whole picture has been painted once
 };
 
-Picture::Picture(const char* title, Size picture, const WindowOptions& options)
+Picture::Picture(const char* title, const std::string& display, Size picture,
+                 const WindowOptions& options)
     : options_(options), shown_(picture.width, picture.height) {
   // The window's own surface, as the X server's shared memory: no GL driver is loaded for it
   // (without a GPU, a software GL of some 90 MB).
@@ -120,10 +138,11 @@ Picture::Picture(const char* title, Size picture, const WindowOptions& options)
   const Size size = window_size(picture, options);
   window_ = sdl().CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
                                size.height, SDL_WINDOW_SHOWN);
+  if (window_ != nullptr) watch_x11_faults(window_, display);
 }
 
 Picture::~Picture() {
-  if (window_ != nullptr) sdl().DestroyWindow(window_);
+  if (window_ != nullptr && !window_lost()) sdl().DestroyWindow(window_);
 }
 
 Size Picture::window_pixels() const {
@@ -168,6 +187,7 @@ void Picture::redraw() {
 }
 
 void Picture::paint(int x1, int y1, int x2, int y2) {
+  if (window_lost()) return;
   SDL_Surface* surface = sdl().GetWindowSurface(window_);
   if (surface == nullptr || shown_.width == 0 || shown_.height == 0) return;
   const Size window{surface->w, surface->h};
@@ -214,27 +234,53 @@ class WindowInput final : public InteractiveInput {
 
  private:
   void wait_until(HostClock::time_point deadline) override;
+  bool take_events();
   void take(const SDL_Event& event);
+  void hang_up(const std::string& why);
   void queue_input(const platform::InputEvent& event);
 
   Hooks hooks_;
   std::optional<platform::InputEvent> pending_move_;
 };
 
-// One event, or none by the deadline; then whatever else is already there.
+// What the window system has for the run, or a wait for it until the deadline and then that.
 void WindowInput::wait_until(HostClock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - HostClock::now());
-  SDL_Event event;
-  if (sdl().WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(left.count(), 0))) == 0) {
-    return;
+  if (!take_events()) {
+    wait_for_window(std::chrono::ceil<std::chrono::milliseconds>(deadline - HostClock::now()));
+    take_events();
   }
-  take(event);
-  while (sdl().PollEvent(&event) != 0) take(event);
+  if (!closed() && window_lost()) hang_up(*window_lost());
+}
+
+// True when there was any event.
+bool WindowInput::take_events() {
+  SDL_Event event;
+  bool any = false;
+  while (sdl().PollEvent(&event) != 0) {
+    take(event);
+    any = true;
+  }
   if (pending_move_) queue(*pending_move_);
   pending_move_.reset();
+  return any;
+}
+
+// The window went from under the run: a cancel, as a closed terminal is.
+void WindowInput::hang_up(const std::string& why) {
+  std::fprintf(stderr, "koyomi: %s\n", why.c_str());
+  queue(key_input({platform::KeyName::Esc}));
+  close();
 }
 
 void WindowInput::take(const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT) {
+    note_window_system_event(event);
+    return;
+  }
+  if (event.type == SDL_QUIT && window_lost()) {
+    if (!closed()) hang_up(*window_lost());
+    return;
+  }
   if (event.type == SDL_QUIT) {
     // Closing the window is a cancel, and nothing comes after it.
     if (!closed()) queue_input(key_input({platform::KeyName::Esc}));
@@ -270,7 +316,7 @@ void WindowInput::queue_input(const platform::InputEvent& event) {
 
 class Session {
  public:
-  Session(const HostSettings& settings, const WindowOptions& options,
+  Session(const HostSettings& settings, const WindowOptions& options, std::string display,
           std::shared_ptr<const pixel::BitmapFont> font);
   int run(const ProgramEntry& program);
 
@@ -282,6 +328,7 @@ class Session {
 
   const HostSettings& settings_;
   WindowOptions options_;
+  std::string display_;
   pixel::Renderer renderer_;
   pixel::ScreenFiles screen_files_;
   WindowInput input_;
@@ -293,10 +340,11 @@ class Session {
   int buttons_ = 0;  // as the events so far left them: the state SDL reports runs ahead
 };
 
-Session::Session(const HostSettings& settings, const WindowOptions& options,
+Session::Session(const HostSettings& settings, const WindowOptions& options, std::string display,
                  std::shared_ptr<const pixel::BitmapFont> font)
     : settings_(settings),
       options_(options),
+      display_(std::move(display)),
       renderer_(*font),
       screen_files_(pixel::ScreenFiles::with_font(font)),
       input_(hooks()),
@@ -310,7 +358,7 @@ WindowInput::Hooks Session::hooks() {
 
 int Session::run(const ProgramEntry& program) {
   const pixel::ImageSize size = pixel::image_size(machine_.view());
-  picture_ = std::make_unique<Picture>(window_title(machine_.family()),
+  picture_ = std::make_unique<Picture>(window_title(machine_.family()), display_,
                                        Size{size.width, size.height}, options_);
   if (!picture_->ready()) {
     std::fprintf(stderr, "koyomi: cannot open a window: %s\n", sdl().GetError());
@@ -388,8 +436,8 @@ int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
     std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
     return kExitBadSetting;
   }
-  const std::string drivers = window_systems();
-  if (drivers.empty()) {
+  const WindowSystems systems = window_systems();
+  if (systems.drivers.empty()) {
     std::fputs("koyomi: no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                stderr);
     return kExitBadSetting;
@@ -399,14 +447,15 @@ int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
     std::fprintf(stderr, "koyomi: %s\n", not_loaded.c_str());
     return kExitBadSetting;
   }
-  if (!named("SDL_VIDEODRIVER")) sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (!named("SDL_VIDEODRIVER")) sdl().SetHint(SDL_HINT_VIDEODRIVER, systems.drivers.c_str());
   SdlVideo video;
   if (!video.ready()) {
-    std::fprintf(stderr, "koyomi: cannot open the display: %s\n", sdl().GetError());
+    std::fprintf(stderr, "koyomi: cannot open the display %s: %s\n", systems.displays.c_str(),
+                 sdl().GetError());
     return kExitBadSetting;
   }
   Session session(
-      settings, std::get<WindowOptions>(options),
+      settings, std::get<WindowOptions>(options), systems.displays,
       std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font))));
   return session.run(program);
 }

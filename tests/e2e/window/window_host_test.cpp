@@ -139,6 +139,42 @@ TEST_F(WindowHostTest, ClosingTheWindowCancels) {
   EXPECT_EQ(launcher->stderr_text(), "");
 }
 
+// The window or its X connection going away is a hang-up: the menu cancelled with its files
+// written, one line naming the display, and never Xlib's own end of the process.
+TEST_F(WindowHostTest, AWindowSystemFaultCancelsAsAHangUp) {
+  struct Case {
+    const char* name;
+    void (*fault)(XServer&, const Window&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"destroyed", [](XServer&, const Window& w) { w.destroy(); }, "the window "},
+      {"client killed", [](XServer&, const Window& w) { w.kill_client(); }, "lost the connection"},
+      {"server gone", [](XServer& s, const Window&) { s.stop(); }, "lost the connection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XServer server;
+    ASSERT_EQ(server.problem(), "");
+    std::remove(scratch_.dir().file("menu_lt.ini").c_str());
+    Launcher launcher(server, scratch_.dir().path(), {scratch_.dir().file("menu.cfg")},
+                      {{"KOYOMI_CLOCK", "1991-05-06T10:00:00"}});
+    const auto window = Window::find(server, "Koyomi - PC-98");
+    ASSERT_TRUE(window) << launcher.stderr_text();
+    window->keys({"Down"});
+    expect_shows(*window, launcher, "pc98", "down");
+    const std::string display = server.display_name();
+    c.fault(server, *window);
+    EXPECT_EQ(launcher.wait_exit(), 1);
+    EXPECT_FALSE(scratch_.dir().exists("menuwork.bat"));
+    EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "2\r\n");
+    const std::string said = launcher.stderr_text();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_NE(said.find("display " + display + "\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  }
+}
+
 TEST_F(WindowHostTest, StretchedToFourByThreeEveryLineShowsItsEmulatedLine) {
   auto launcher = launch("pc98", {{"KOYOMI_ASPECT", "4:3"}, {"KOYOMI_SCALE", "1"}});
   const auto window = Window::find(server_, "Koyomi - PC-98");
@@ -162,7 +198,7 @@ TEST(WindowHostDisplayTest, WithoutADisplayOneLineAndExitCodeTwo) {
   for (const Case& c : {Case{"",
                              "koyomi: no display for a window: neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set\n"},
-                        Case{":9999", "koyomi: cannot open the display: "}}) {
+                        Case{":9999", "koyomi: cannot open the display :9999: "}}) {
     SCOPED_TRACE(c.display);
     Environment env = sanitizer_environment();
     env.merge(

@@ -52,7 +52,8 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
   if (pid != 0) return pid;
   if (chdir(cwd.c_str()) != 0) _exit(126);
   const int null_fd = open("/dev/null", O_RDWR);
-  const int err_fd = err_path.empty() ? null_fd : open(err_path.c_str(), O_WRONLY | O_CREAT, 0644);
+  const int err_fd =
+      err_path.empty() ? null_fd : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(null_fd, 0);
   dup2(null_fd, 1);
   dup2(err_fd, 2);
@@ -125,11 +126,17 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
+  stop();
+}
+
+void XServer::stop() {
   if (display_ != nullptr) XCloseDisplay(x(display_));
+  display_ = nullptr;
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     wait_status(pid_);
   }
+  pid_ = -1;
 }
 
 Launcher::Launcher(const XServer& server, const std::string& cwd,
@@ -247,6 +254,16 @@ void Window::close() const {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, id_, False, NoEventMask, &event);
   XFlush(display);
+}
+
+void Window::destroy() const {
+  XDestroyWindow(x(server_->display()), id_);
+  XSync(x(server_->display()), False);
+}
+
+void Window::kill_client() const {
+  XKillClient(x(server_->display()), id_);
+  XSync(x(server_->display()), False);
 }
 
 std::optional<host::pixel::Image> scaled_down(const host::pixel::Image& picture, int scale) {

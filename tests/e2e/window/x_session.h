@@ -33,6 +33,8 @@ class XServer {
   const std::string& problem() const { return problem_; }
   const std::string& display_name() const { return name_; }
   void* display() const { return display_; }  // the test's own connection (Display*)
+  // Stops the server, the test's own connection closed first.
+  void stop();
 
  private:
   pid_t pid_ = -1;
@@ -76,6 +78,10 @@ class Window {
   void click() const;                                      // the left button
   // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
   void close() const;
+  // Destroys the window from outside, as `xdotool windowclose` does.
+  void destroy() const;
+  // Cuts the connection of the window's client, as `xkill` does.
+  void kill_client() const;
 
  private:
   Window(const XServer& server, unsigned long id) : server_(&server), id_(id) {}

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "host/common/glyphs.h"
-#include "host/common/sjis_text.h"
-#include "host/common/whole_file.h"
+#include "text/sjis_text.h"
+#include "text/text_encoding.h"
+#include "text/whole_file.h"
 
 namespace batch {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool valid_utf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
-    if (!host::utf8_next(text, at)) return false;
+    if (!platform::utf8_next(text, at)) return false;
   }
   return true;
 }

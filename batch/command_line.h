@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace batch {
 

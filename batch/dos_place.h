@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/drive_map.h"
+#include "text/drive_map.h"
 
 namespace batch {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace batch {
 namespace {

@@ -6,8 +6,8 @@
 #include "batch/child_process.h"
 #include "batch/command_line.h"
 #include "batch/expansion.h"
-#include "host/common/host_settings.h"
-#include "platform/drive_map.h"
+#include "text/drive_map.h"
+#include "text/text_encoding.h"
 
 namespace batch {
 namespace {
@@ -38,7 +38,7 @@ Job::Job(Environment environment, JobOptions options, JobTerminal& terminal)
 
 // KOYOMI_TEXT of the job's environment, as the launcher reads it; auto unless sjis or utf-8.
 platform::TextEncoding Job::text_encoding() const {
-  return host::text_encoding_named(environment_.get("KOYOMI_TEXT").value_or(""))
+  return platform::text_encoding_named(environment_.get("KOYOMI_TEXT").value_or(""))
       .value_or(platform::TextEncoding::Auto);
 }
 

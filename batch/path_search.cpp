@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "batch/environment.h"
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace batch {
 namespace {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "host/common/east_asian_width.h"
 #include "host/common/glyphs.h"
 #include "host/common/screen_dump.h"
 #include "platform/display.h"
 #include "platform/pc98_console.h"
 #include "platform/pc98_video.h"
+#include "text/east_asian_width.h"
 
 namespace {
 

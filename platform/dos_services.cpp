@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/drive_map.h"
 #include "platform/machine_devices.h"
-#include "platform/text_encoding.h"
+#include "platform/text_source.h"
+#include "text/drive_map.h"
 
 namespace platform::dos {
 namespace {

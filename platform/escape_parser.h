@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/sjis.h"
+#include "text/sjis.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace platform {
 namespace {

@@ -18,9 +18,9 @@
 #include "platform/civil_time.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/drive_map.h"
 #include "platform/input.h"
-#include "platform/text_encoding.h"
+#include "text/drive_map.h"
+#include "text/text_encoding.h"
 
 namespace platform {
 

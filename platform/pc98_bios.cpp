@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine_devices.h"
-#include "platform/sjis.h"
+#include "text/sjis.h"
 
 namespace platform::pc98_bios {
 

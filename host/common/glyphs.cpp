@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/common/east_asian_width.h"
-#include "host/common/sjis_decode.h"
+#include "text/east_asian_width.h"
+#include "text/sjis_decode.h"
 
 namespace host {
 namespace {
@@ -99,26 +99,6 @@ Glyph glyph_of(const platform::DisplayCell& cell, const platform::DisplayView& v
   const char32_t c =
       cell.code <= 0xFF ? single_byte_character(static_cast<uint8_t>(cell.code)) : kReplacement;
   return {utf8(c), Glyph::Width::Narrow, ""};
-}
-
-std::optional<char32_t> utf8_next(std::string_view text, size_t& at) {
-  if (at >= text.size()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF8 ? 0
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC2 ? 2
-                                       : 0;
-  if (length == 0 || at + length > text.size()) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (next & 0x3F);
-  }
-  at += length;
-  return c;
 }
 
 }  // namespace host

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/display.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace host {
 
@@ -50,8 +50,6 @@ inline char32_t single_byte_character(uint8_t code) {
 }
 
 using platform::utf8;
-// The UTF-8 character that starts at `at`, moving `at` past it; nothing (and `at` unmoved) for a
-// malformed or cut-off sequence.
-std::optional<char32_t> utf8_next(std::string_view text, size_t& at);
+using platform::utf8_next;
 
 }  // namespace host

@@ -3,7 +3,7 @@
 // that a run with a bad setting builds nothing and writes nothing.
 #include "host/common/host_settings.h"
 
-#include "host/common/whole_file.h"
+#include "text/whole_file.h"
 
 #include <unistd.h>
 
@@ -17,7 +17,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/common/sjis_text.h"
+#include "text/sjis_text.h"
 
 namespace host {
 namespace {
@@ -36,10 +36,6 @@ constexpr Choice<platform::Family> kMachines[] = {{"pc98", platform::Family::Pc9
 constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth::Narrow},
                                                        {"wide", AmbiguousWidth::Wide},
                                                        {"ascii", AmbiguousWidth::Ascii}};
-constexpr Choice<platform::TextEncoding> kTextEncodings[] = {
-    {"auto", platform::TextEncoding::Auto},
-    {"sjis", platform::TextEncoding::ShiftJis},
-    {"utf-8", platform::TextEncoding::Utf8}};
 constexpr std::string_view kPrefix = "KOYOMI_";
 constexpr int kMinRows = 20;
 constexpr int kMaxRows = 31;
@@ -156,7 +152,7 @@ Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames
 }
 
 Problem read_text(std::string_view value, HostSettings& settings, HostNames) {
-  const auto encoding = text_encoding_named(value);
+  const auto encoding = platform::text_encoding_named(value);
   if (!encoding) return "must be auto, sjis or utf-8: " + std::string(value);
   settings.machine.text.encoding = *encoding;
   return std::nullopt;
@@ -215,10 +211,6 @@ const char* KoyomiVariables::operator()(const char* name) const {
     if (variable.name == wanted) return variable.value;
   }
   return nullptr;
-}
-
-std::optional<platform::TextEncoding> text_encoding_named(std::string_view value) {
-  return choose(kTextEncodings, value);
 }
 
 }  // namespace host

@@ -50,7 +50,4 @@ class KoyomiVariables {
 std::variant<HostSettings, std::string> read_host_settings(
     const Getenv& getenv, std::span<const std::string_view> host_names);
 
-// What a KOYOMI_TEXT value names (auto, sjis or utf-8); nothing for another word.
-std::optional<platform::TextEncoding> text_encoding_named(std::string_view value);
-
 }  // namespace host

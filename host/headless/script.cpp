@@ -5,9 +5,9 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/ascii.h"
 #include "platform/civil_time.h"
 #include "platform/clock.h"
+#include "text/ascii.h"
 
 namespace host {
 namespace {

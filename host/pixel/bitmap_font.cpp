@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#include "host/common/whole_file.h"
+#include "text/whole_file.h"
 
 namespace host::pixel {
 namespace {

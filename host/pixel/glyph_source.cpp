@@ -1,7 +1,7 @@
 #include "host/pixel/glyph_source.h"
 
 #include "host/common/glyphs.h"
-#include "host/common/sjis_decode.h"
+#include "text/sjis_decode.h"
 
 namespace host::pixel {
 namespace {

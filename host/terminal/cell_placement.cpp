@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "host/common/east_asian_width.h"
+#include "text/east_asian_width.h"
 
 namespace host::terminal {
 namespace {

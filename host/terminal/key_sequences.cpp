@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace host::terminal {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "host/common/east_asian_width.h"
 #include "host/common/glyphs.h"
+#include "text/east_asian_width.h"
 
 namespace calendar_e2e {
 

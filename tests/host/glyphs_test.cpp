@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/common/east_asian_width.h"
+#include "text/east_asian_width.h"
 
 namespace host {
 

@@ -3,9 +3,9 @@
 // platform/machine.h and machine/ only through the platform's services, and the program's own
 // code includes nothing but the standard library.
 //
-//   app -> menu -> calendar -> console -> machine -> platform
+//   app -> menu -> calendar -> console -> machine -> platform -> text
 //   host/main.cpp, host/host_table.* -> host/<name>/ -> host/pixel/ -> host/common/ -> platform
-//   batch/ -> host/common/ -> platform
+//   batch/ -> text; the hosts may use text as well
 //
 // Any directory not named here is outside the rules (tests, bench, fuzz, examples).
 #include <gtest/gtest.h>
@@ -29,17 +29,18 @@ struct Layer {
 
 const std::vector<Layer>& layers() {
   static const std::vector<Layer> table = {
-      {"platform", {"platform"}},
+      {"text", {"text"}},
+      {"platform", {"platform", "text"}},
       {"machine", {"machine", "platform"}, true},
       {"console", {"console", "machine"}, true},
       {"calendar", {"calendar", "console", "machine"}, true},
       {"menu", {"menu", "calendar", "console", "machine"}, true},
       {"app", {"app", "menu", "calendar", "console", "machine"}, true},
-      {"host/common", {"host/common", "platform"}},
-      {"host/pixel", {"host/pixel", "host/common", "platform"}},
-      {"host/*", {"host/common", "host/pixel", "platform"}},  // each host: itself too
-      {"host", {"host/*", "host", "app", "platform"}},        // main.cpp and the host table
-      {"batch", {"batch", "host/common", "platform"}},        // the batch runner's wing
+      {"host/common", {"host/common", "platform", "text"}},
+      {"host/pixel", {"host/pixel", "host/common", "platform", "text"}},
+      {"host/*", {"host/common", "host/pixel", "platform", "text"}},  // each host: itself too
+      {"host", {"host/*", "host", "app", "platform", "text"}},        // main.cpp and the host table
+      {"batch", {"batch", "text"}},                                   // the batch runner's wing
   };
   return table;
 }
@@ -103,7 +104,7 @@ std::vector<std::string> check_tree(const fs::path& root) {
   static const std::regex window_header("^(" + host_only_libraries + ")");
   std::vector<fs::path> files;
   for (const char* top :
-       {"platform", "machine", "console", "calendar", "menu", "app", "host", "batch"}) {
+       {"text", "platform", "machine", "console", "calendar", "menu", "app", "host", "batch"}) {
     if (!fs::is_directory(root / top)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const std::string ext = entry.path().extension().string();
@@ -152,6 +153,8 @@ TEST(Layering, TheSourceTreeKeepsIt) {
 
 TEST(Layering, EveryKindOfBreachIsFound) {
   const std::vector<std::string> expected = {
+      "batch/reaches_in.cpp:2: \"host/common/host_settings.h\" is against the layering",
+      "batch/reaches_in.cpp:3: \"app/config_file.h\" is against the layering",
       "console/uses_curses.cpp:2: <curses.h> is not the standard library",
       "host/terminal/reaches_in.cpp:2: \"platform/machine_devices.h\" is the machine's inside",
       "host/terminal/reaches_in.cpp:3: \"menu/select_slot.h\" is against the layering",
@@ -159,6 +162,7 @@ TEST(Layering, EveryKindOfBreachIsFound) {
       "menu/reaches_up.cpp:3: \"app/config_file.h\" is against the layering",
       "platform/reaches_up.cpp:3: \"machine/dos.h\" is against the layering",
       "platform/reaches_up.cpp:5: <SDL2/SDL.h> belongs to a host",
+      "text/reaches_up.cpp:2: \"platform/machine.h\" is against the layering",
   };
   EXPECT_EQ(check_tree(fs::path(KOYOMI_SOURCE_DIR) / "tests/layering/bad_tree"), expected);
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "host/common/east_asian_width.h"
 #include "host/common/glyphs.h"
+#include "text/east_asian_width.h"
 
 namespace host::terminal::testing {
 namespace {

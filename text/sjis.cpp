@@ -1,7 +1,7 @@
 // Shift_JIS packs two JIS X 0208 rows into each lead byte: the trail bytes 0x40-0x9E (skipping
 // 0x7F) carry the odd row, 0x9F-0xFC the even row. Lead bytes 0x81-0x9F cover rows 0x21-0x5E,
 // 0xE0-0xEF rows 0x5F-0x7E.
-#include "platform/sjis.h"
+#include "text/sjis.h"
 
 namespace platform {
 namespace {

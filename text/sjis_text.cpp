@@ -1,12 +1,12 @@
-#include "host/common/sjis_text.h"
+#include "text/sjis_text.h"
 
 #include <iconv.h>
 
 #include <cstdint>
 
-#include "host/common/glyphs.h"
-#include "host/common/sjis_decode.h"
-#include "platform/sjis.h"
+#include "text/sjis.h"
+#include "text/sjis_decode.h"
+#include "text/text_encoding.h"
 
 namespace host {
 namespace {
@@ -53,12 +53,12 @@ std::optional<std::string> sjis_text_to_utf8(std::string_view sjis) {
     if (byte < 0x80) {
       text += static_cast<char>(byte);
     } else if (byte >= kFirstHalfWidthKatakana && byte <= kLastHalfWidthKatakana) {
-      text += utf8(kUnicodeHalfWidthKatakana + (byte - kFirstHalfWidthKatakana));
+      text += platform::utf8(kUnicodeHalfWidthKatakana + (byte - kFirstHalfWidthKatakana));
     } else if (platform::sjis_is_lead(byte) && i + 1 < sjis.size()) {
       const auto code = static_cast<uint16_t>(byte << 8 | static_cast<uint8_t>(sjis[i + 1]));
       const std::optional<char32_t> c = sjis_to_unicode(code);
       if (!c) return std::nullopt;
-      text += utf8(*c);
+      text += platform::utf8(*c);
       ++i;
     } else {
       return std::nullopt;

@@ -1,4 +1,4 @@
-#include "platform/drive_map.h"
+#include "text/drive_map.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

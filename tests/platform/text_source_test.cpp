@@ -1,4 +1,4 @@
-#include "platform/text_encoding.h"
+#include "platform/text_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "host/common/sjis_decode.h"
+#include "text/sjis_decode.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <optional>
 
-#include "host/common/generator/cp932_convert.h"
+#include "text/generator/cp932_convert.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Two-byte codes to Unicode: the NEC line pieces from our own table, the rest from the CP932
 // table built in.
-#include "host/common/sjis_decode.h"
+#include "text/sjis_decode.h"
 
-#include "host/common/cp932_table.h"
-#include "platform/sjis.h"
+#include "text/cp932_table.h"
+#include "text/sjis.h"
 
 namespace host {
 namespace {

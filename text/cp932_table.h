@@ -1,6 +1,6 @@
 // The CP932 two-byte codes as Unicode, one entry per code, built into the program when it is
 // built: a converter module loaded at start-up would cost more than the rest of the first frame.
-// The table is made by host/common/generator from the C library's own converter.
+// The table is made by text/generator from the C library's own converter.
 #pragma once
 #include <cstdint>
 

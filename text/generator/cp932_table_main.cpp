@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "host/common/cp932_table.h"
-#include "host/common/generator/cp932_convert.h"
+#include "text/cp932_table.h"
+#include "text/generator/cp932_convert.h"
 
 int main() {
   const iconv_t converter = iconv_open("UCS-4BE", "CP932");
@@ -31,8 +31,8 @@ int main() {
     std::fprintf(stderr, "cp932_table: the CP932 converter gave only %d characters\n", found);
     return 1;
   }
-  std::printf("// Made by host/common/generator/cp932_table_main.cpp; not to be edited.\n");
-  std::printf("#include \"host/common/cp932_table.h\"\n\n");
+  std::printf("// Made by text/generator/cp932_table_main.cpp; not to be edited.\n");
+  std::printf("#include \"text/cp932_table.h\"\n\n");
   std::printf("namespace host::cp932 {\n\nconst char16_t kToUnicode[kLeads * kTrails] = {\n");
   for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {
     std::printf("%s0x%04X,%s", i % 12 == 0 ? "    " : "", static_cast<unsigned>(table[i]),

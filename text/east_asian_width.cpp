@@ -1,7 +1,7 @@
 // The ranges of UAX #11 as sorted tables; whatever no table holds is Narrow (N, Na, H).
 // Only the ranges a host can meet matter for exactness: what CP932 decodes to and the glyphs
 // the hosts choose themselves. The rest follows the property closely enough for a look-alike.
-#include "host/common/east_asian_width.h"
+#include "text/east_asian_width.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,6 @@
-#include "platform/text_encoding.h"
+#include "platform/text_source.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,51 +10,6 @@ namespace {
 
 constexpr size_t chunk_bytes = 4096;
 constexpr char32_t byte_order_mark = 0xFEFF;
-
-// UTF-8 a byte at a time, for text that arrives in chunks. Overlong forms, surrogates and
-// values above U+10FFFF are malformed.
-class Utf8Decoder {
- public:
-  enum class Step { Partial, Character, Malformed };
-
-  Step feed(uint8_t byte) {
-    if (needed_ == 0) {
-      if (byte < 0x80) return finish(byte);
-      const int length = byte > 0xF4    ? 0
-                         : byte >= 0xF0 ? 4
-                         : byte >= 0xE0 ? 3
-                         : byte >= 0xC2 ? 2
-                                        : 0;
-      if (length == 0) return Step::Malformed;
-      needed_ = length - 1;
-      length_ = length;
-      value_ = byte & (0x7F >> length);
-      return Step::Partial;
-    }
-    if ((byte & 0xC0) != 0x80) {
-      needed_ = 0;
-      return Step::Malformed;
-    }
-    value_ = value_ << 6 | (byte & 0x3F);
-    if (--needed_ > 0) return Step::Partial;
-    const bool overlong = (length_ == 3 && value_ < 0x800) || (length_ == 4 && value_ < 0x10000);
-    const bool surrogate = value_ >= 0xD800 && value_ <= 0xDFFF;
-    if (overlong || surrogate || value_ > 0x10FFFF) return Step::Malformed;
-    return finish(value_);
-  }
-  bool midway() const { return needed_ > 0; }
-  char32_t character() const { return character_; }
-
- private:
-  Step finish(char32_t c) {
-    character_ = c;
-    return Step::Character;
-  }
-  int needed_ = 0;
-  int length_ = 0;
-  char32_t value_ = 0;
-  char32_t character_ = 0;
-};
 
 // What one look through the file found.
 struct Survey {
@@ -200,23 +154,6 @@ std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
     return nullptr;
   }
   return std::make_unique<Utf8ToSjisSource>(std::move(source), reading.encoder);
-}
-
-std::string utf8(char32_t c) {
-  assert(c <= 0x10FFFF);
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-  } else if (c < 0x10000) {
-    text += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-             static_cast<char>(0x80 | (c & 0x3F))};
-  } else {
-    text += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-             static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-  }
-  return text;
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/common/cp932_table.h"
+#include "text/cp932_table.h"
 
 namespace host::cp932 {
 

@@ -1,9 +1,9 @@
 // A DOS path is split into a root (a mapped drive, the host's root or the current directory) and
 // its components; each component is then found in the host directory reached so far, first in
 // its exact spelling and otherwise by a case-insensitive match, as DOS's file names have no case.
-#include "platform/drive_map.h"
+#include "text/drive_map.h"
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "text/sjis.h"
 
 namespace platform {
 namespace fs = std::filesystem;

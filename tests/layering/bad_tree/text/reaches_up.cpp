@@ -1,0 +1,3 @@
+// Text sees nothing above itself.
+#include "platform/machine.h"
+#include "text/sjis.h"

@@ -35,23 +35,20 @@ std::string row_showing(const TmuxPane& pane, const std::string& title) {
   return "";
 }
 
-// The desk's highlight: the slot's title on the launcher's yellow.
-bool highlighted(const std::string& coloured_row) {
-  return contains(coloured_row, "48;2;255;255;0") || contains(coloured_row, "48;5;226");
-}
-
 TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
   SKIP_WITHOUT_TMUX();
-  PaneOptions options = sized(80, 24, {{"KOYOMI_BUILD_DIR", build_dir()}});
+  const testing_support::ScratchDir desk;
+  PaneOptions options =
+      sized(80, 24, {{"KOYOMI_BUILD_DIR", build_dir()}, {"KOYOMI_DESK_DIR", desk.path()}});
   options.command = std::string(KOYOMI_SOURCE_DIR) + "/scripts/run-examples";
   TmuxPane pane(options);
   ASSERT_TRUE(pane.wait_for_text("Help        使い方", 60000ms)) << pane.stderr_text();
-  EXPECT_TRUE(highlighted(row_showing(pane, "Editor      文書を書く")));
+  EXPECT_TRUE(shows_highlight(row_showing(pane, "Editor      文書を書く")));
 
   pane.keys({"F5"});  // Diary: writes a line into C:\DOC\DIARY.TXT and shows it
   ASSERT_TRUE(pane.wait_for_text("Press any key to continue")) << pane.stderr_text();
   EXPECT_TRUE(pane.wait_for_text("desk visited"));
-  const std::string diary = testing_support::read_file(build_dir() + "/desk/c/DOC/DIARY.TXT");
+  const std::string diary = desk.read("c/DOC/DIARY.TXT");
   EXPECT_TRUE(contains(diary, "desk visited")) << diary;
 
   pane.keys({"Space"});
@@ -63,15 +60,15 @@ TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
   }));
   ASSERT_TRUE(pane.wait_for_text("Help        使い方"));
   EXPECT_TRUE(pane.wait_for(
-      [&](const auto&) { return highlighted(row_showing(pane, "Diary       日記に一行")); }));
-  EXPECT_FALSE(highlighted(row_showing(pane, "Editor      文書を書く")));
+      [&](const auto&) { return shows_highlight(row_showing(pane, "Diary       日記に一行")); }));
+  EXPECT_FALSE(shows_highlight(row_showing(pane, "Editor      文書を書く")));
 
   // A full-screen program gets a sane terminal, and the menu after it draws its whole screen.
   pane.keys({"F4"});  // Processes: top
   ASSERT_TRUE(pane.wait_for_text("load average")) << pane.stderr_text();
   pane.keys({"q"});
   EXPECT_TRUE(pane.wait_for([&](const auto&) {
-    return highlighted(row_showing(pane, "Processes   動いているプログラム"));
+    return shows_highlight(row_showing(pane, "Processes   動いているプログラム"));
   }));
   EXPECT_TRUE(pane.wait_for_text("Help        使い方"));
   EXPECT_TRUE(pane.wait_for_text("Koyomi メインメニュー"));
@@ -98,17 +95,20 @@ TEST_P(BatchInterruptTest, CtrlCReachesTheCommandAndTheRunnerAsks) {
   SKIP_WITHOUT_TMUX();
   PaneOptions options = sized(80, 24);
   // Job control, as an interactive shell starts a command: the runner in its own process group.
-  // The command itself says it has started, so that Ctrl+C surely comes while it runs.
+  // The command itself says it has started, so that Ctrl+C surely comes while it runs; the line
+  // after the job shows that all the job wrote has reached the pane.
   options.command =
       std::string("set -m; printf '@echo off\\r\\nsh -c \"echo started; exec sleep 30\"\\r\\n") +
-      "echo went on\\r\\n' > job.bat; " + KOYOMI_BATCH_BINARY + " job";
+      "echo went on\\r\\n' > job.bat; " + KOYOMI_BATCH_BINARY +
+      " job; status=$?; echo job ended; exit $status";
   TmuxPane pane(options);
   ASSERT_TRUE(pane.wait_for_text("started"));
   pane.keys({"C-c"});
   ASSERT_TRUE(pane.wait_for_text("Terminate batch job (Y/N)?")) << pane.stderr_text();
   pane.keys({GetParam().answer});
   EXPECT_EQ(pane.wait_exit(), 130);  // either way the errorlevel of the interrupted command
-  EXPECT_EQ(pane.wait_for_text("went on", 200ms), GetParam().goes_on);
+  ASSERT_TRUE(pane.wait_for_text("job ended"));
+  EXPECT_EQ(pane.wait_for_text("went on", 0ms), GetParam().goes_on);
   EXPECT_TRUE(pane.modes_restored());
 }
 

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "support/test_support.h"
 #include "terminal_tmux.h"
@@ -33,7 +32,7 @@ TEST(TerminalExit, ChoiceLeavesThePictureAndTheTerminalAsItWas) {
   EXPECT_EQ(pane.wait_exit(), 0);
   expect_handed_back(pane);
   EXPECT_EQ(pane.format("#{cursor_y} #{cursor_x}"), "24 0") << "the prompt starts below the frame";
-  EXPECT_TRUE(pane.wait_for_text("┗━━", 100ms));
+  EXPECT_TRUE(pane.wait_for_text("┗━━"));
   EXPECT_EQ(pane.dir().read("menu_lt.ini"), "3\r\n");
   EXPECT_EQ(pane.stderr_text(), "");
 }
@@ -116,8 +115,7 @@ TEST(TerminalExit, AHangUpIsACancel) {
   TmuxPane pane;
   ASSERT_TRUE(pane.wait_for_menu());
   pane.keys({"Down", "Down"});
-  ASSERT_TRUE(pane.wait_for_text("3  Charlie"));
-  std::this_thread::sleep_for(100ms);  // the keys taken
+  ASSERT_TRUE(pane.wait_for_highlight(3));  // the keys taken
   ASSERT_EQ(kill(pane.launcher_pid(), SIGHUP), 0);
   EXPECT_EQ(pane.wait_exit(), 1);
   expect_handed_back(pane);
@@ -132,7 +130,9 @@ TEST(TerminalExit, AnIgnoredHangUpStaysIgnored) {
   TmuxPane pane(options);
   ASSERT_TRUE(pane.wait_for_menu());
   ASSERT_EQ(kill(pane.launcher_pid(), SIGHUP), 0);
-  EXPECT_FALSE(pane.wait_exit(300ms).has_value());
+  pane.keys({"Down"});  // the marker: taken after the hang-up
+  ASSERT_TRUE(pane.wait_for_highlight(2));
+  EXPECT_TRUE(pane.running());
   pane.keys({"F2"});
   EXPECT_EQ(pane.wait_exit(), 0);
   EXPECT_EQ(pane.dir().read("menu_lt.ini"), "2\r\n");

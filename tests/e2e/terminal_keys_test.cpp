@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <cctype>
-#include <thread>
 
 #include "terminal_tmux.h"
 
@@ -79,7 +78,8 @@ TEST(TerminalKeys, CtrlCAndCtrlZAreKeysNotSignals) {
   TmuxPane pane;
   ASSERT_TRUE(pane.wait_for_menu());
   pane.keys({"C-c", "C-z", "C-\\"});
-  std::this_thread::sleep_for(300ms);
+  pane.keys({"Down"});  // the marker: read only after the three keys
+  ASSERT_TRUE(pane.wait_for_highlight(2)) << "ended, stopped or moved by a control key";
   EXPECT_TRUE(pane.running());
   pane.keys({"F2"});
   EXPECT_EQ(pane.wait_exit(), 0);
@@ -93,13 +93,16 @@ TEST(TerminalKeys, EscapeThatStartsSomethingElseIsNoCancel) {
   for (const char* bytes : {"\x1bx", "\x1b[1;3P", "\x1b[5~", "\x1b[99z", "\x1b\x1b[A"}) {
     pane.bytes(bytes);
   }
-  std::this_thread::sleep_for(300ms);
+  // The marker: a cancel by one of the ESC bytes before it would have ended the launcher with
+  // the highlight on slot 1.
+  pane.keys({"Down"});
+  ASSERT_TRUE(pane.wait_for_highlight(2)) << "ended or moved by a sequence that starts with ESC";
   EXPECT_TRUE(pane.running());
   const auto sent = std::chrono::steady_clock::now();
   pane.keys({"Escape"});
   EXPECT_EQ(pane.wait_exit(), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 1000ms);
-  EXPECT_EQ(pane.dir().read("menu_lt.ini"), "1\r\n");
+  EXPECT_EQ(pane.dir().read("menu_lt.ini"), "2\r\n");
 }
 
 // Two ESC bytes at once are two presses of ESC, as a quick double press sends them: a cancel.
@@ -148,7 +151,8 @@ TEST(TerminalMouse, ClickInColumnOneLatchesUntilRelease) {
   ASSERT_TRUE(pane.wait_for_menu());
   pane.bytes(press(1, 9));
   pane.bytes(press(20, 9, 32));  // still held: not a click
-  std::this_thread::sleep_for(300ms);
+  pane.keys({"Down"});           // the marker: slot 3 chosen by the drag would end the run
+  ASSERT_TRUE(pane.wait_for_highlight(2));
   EXPECT_TRUE(pane.running());
   pane.bytes(release(20, 9) + press(20, 11) + release(20, 11));
   EXPECT_EQ(pane.wait_exit(), 0);

@@ -157,11 +157,12 @@ TEST_F(TerminalProbe, TheFirstScreenNeverWaitsAndALateAnswerStillCounts) {
       launcher.send(wide_answer);
       EXPECT_TRUE(launcher.read_until("②", 2s).has_value()) << "the late answer did not redraw";
     }
-    if (answer != Answer::Late) {  // narrow, or no answer: the slot numbers stay digits
-      EXPECT_FALSE(launcher.read_until("②", 300ms).has_value());
-    }
     launcher.send("\x1b");
     EXPECT_EQ(launcher.wait_exit(3s), 1);
+    // Narrow, or no answer: the slot numbers stay digits in all the run drew up to the ESC.
+    if (answer != Answer::Late) {
+      EXPECT_EQ(launcher.output().find("②"), std::string::npos);
+    }
     const std::string trace = dir_.read("trace");
     EXPECT_EQ(trace.find("f3"), std::string::npos) << "an answer was taken as a key";
   }

@@ -2,8 +2,6 @@
 // terminal sizes the menu fits in and those it does not, and resizes during a run.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "terminal_tmux.h"
 
 namespace terminal_e2e {
@@ -96,8 +94,15 @@ TEST(TerminalScreen, TooSmallShowsWhatItNeedsAndRedrawsWhenLargeEnough) {
   ASSERT_TRUE(pane.wait_for_text("Needs 80x23; ESC cancels"));
   pane.keys({"Down"});  // not taken while the menu cannot be seen
   pane.resize(80, 25);
-  ASSERT_TRUE(pane.wait_for_menu());
-  EXPECT_FALSE(pane.wait_for_text("Koyomi needs", 100ms));
+  // The whole menu, and no word of the notice left beside it.
+  EXPECT_TRUE(pane.wait_for([](const std::vector<std::string>& rows) {
+    bool menu = false, notice = false;
+    for (const std::string& row : rows) {
+      menu = menu || contains(row, "┗━━");
+      notice = notice || contains(row, "Koyomi needs");
+    }
+    return menu && !notice;
+  })) << "the notice stays on the menu";
   pane.resize(80, 22);
   ASSERT_TRUE(
       pane.wait_for_text("Koyomi needs a terminal of 80x23 (this one is 80x22); ESC cancels"));
@@ -114,7 +119,11 @@ TEST(TerminalScreen, ResizeDuringARunRedrawsWithoutCorruptingIt) {
   pane.keys({"Down"});
   for (auto [columns, rows] : {std::pair{120, 40}, {81, 26}, {80, 25}}) {
     pane.resize(columns, rows);
-    std::this_thread::sleep_for(50ms);
+    const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+    ASSERT_TRUE(pane.wait_for([&](const auto&) {
+      return pane.format("#{pane_width}x#{pane_height}") == size;
+    })) << "the pane never became "
+        << size;
   }
   ASSERT_TRUE(pane.wait_for([&](const auto& now) {
     return now.size() == 25 && now[1] == before[1] && now[23] == before[23] &&

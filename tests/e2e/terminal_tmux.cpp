@@ -179,6 +179,20 @@ bool TmuxPane::wait_for_menu() const {
   return wait_for_text("┗━━");
 }
 
+bool shows_highlight(const std::string& coloured_row) {
+  return coloured_row.find("48;2;255;255;0") != std::string::npos ||
+         coloured_row.find("48;5;226") != std::string::npos;
+}
+
+bool TmuxPane::wait_for_highlight(int slot, std::chrono::milliseconds timeout) const {
+  const size_t row = 2 + 2 * static_cast<size_t>(slot);  // slot 1 on row 4, a frame line between
+  return wait_for(
+      [row](const std::vector<std::string>& lines) {
+        return lines.size() > row && shows_highlight(lines[row]);
+      },
+      timeout, true);
+}
+
 void TmuxPane::keys(const std::vector<std::string>& names) const {
   std::vector<std::string> args = {"send-keys", "-t", "koyomi"};
   args.insert(args.end(), names.begin(), names.end());

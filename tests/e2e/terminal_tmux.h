@@ -47,6 +47,10 @@ inline PaneOptions sized(int columns, int rows, Environment env = {}) {
   return options;
 }
 
+// The launcher's highlight in a row that tmux shows with its colours: the slot's title on the
+// launcher's yellow (true colour or the 256-colour palette).
+bool shows_highlight(const std::string& coloured_row);
+
 class TmuxPane {
  public:
   explicit TmuxPane(const PaneOptions& options = {});
@@ -64,6 +68,10 @@ class TmuxPane {
   bool wait_for_text(const std::string& text, std::chrono::milliseconds timeout = 5000ms) const;
   // Waits for the menu to be up (its bottom frame edge drawn).
   bool wait_for_menu() const;
+  // Waits for the highlight to stand on slot `slot` of a 25-row PC-98 menu. After keys that are
+  // to do nothing, a marker key that moves the highlight shows that the launcher has read them
+  // and still runs.
+  bool wait_for_highlight(int slot, std::chrono::milliseconds timeout = 5000ms) const;
 
   void keys(const std::vector<std::string>& names) const;  // tmux key names: Down, F3, S-F1, C-c
   void bytes(const std::string& raw) const;                // exactly these bytes as input

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 
 #include "support/menu_fixture.h"
 #include "support/test_support.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -65,86 +64,38 @@ struct Picture {
   }
 };
 
-// One virtual X server for the whole suite, on the first free display it finds.
-class XServer {
+// A shell command run in the background, ended and waited for when the object goes.
+class TerminalProcess {
  public:
-  XServer() {
-    // Servers of test programs running side by side may reach for the same display at once: one
-    // then gives the number and dies. It counts only once its display answers and it still runs.
-    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) start();
-  }
-  ~XServer() { stop(); }
-  const std::string& display() const { return display_; }  // "" when it did not start
-
- private:
-  void start() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
+  explicit TerminalProcess(const std::string& command) : pid_(fork()) {
     if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    close(fds[1]);
-    char text[16] = {};
-    const ssize_t n = read(fds[0], text, sizeof text - 1);
-    close(fds[0]);
-    if (n > 0 && answers(std::atoi(text))) {
-      display_ = ":" + std::to_string(std::atoi(text));
-    } else {
-      stop();
-    }
   }
-  // The display's socket takes a connection within a few seconds, and the server is still ours.
-  bool answers(int number) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%d", number);
-    const auto ended = [this] {
-      if (waitpid(pid_, nullptr, WNOHANG) == 0) return false;
-      pid_ = -1;  // reaped, or never there
-      return true;
-    };
-    for (int tries = 0; tries < 100; ++tries) {
-      if (ended()) return false;
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      const bool connected =
-          fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-      if (fd >= 0) close(fd);
-      if (connected) return !ended();
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+  ~TerminalProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
   }
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-  }
+  TerminalProcess(const TerminalProcess&) = delete;
+  TerminalProcess& operator=(const TerminalProcess&) = delete;
 
-  pid_t pid_ = -1;
-  std::string display_;
+ private:
+  pid_t pid_;
 };
 
 // A terminal window at the top-left corner of the screen, without borders or scroll bar.
 struct TerminalKind {
   const char* name;
-  std::string command;       // up to the option that runs a program
-  std::string window_class;  // for xdotool
-  std::string slot_glyph;    // what slot 2's number is to show as
+  std::string command;     // up to the option that runs a program
+  std::string slot_glyph;  // what slot 2's number is to show as
 };
 
-const TerminalKind xterm_narrow{"xterm", "xterm -u8 -fa 'VL Gothic' -fs 11 -b 0 -bw 0", "XTerm",
-                                "2"};
-const TerminalKind xterm_cjk{
-    "xterm -cjk_width", "xterm -u8 -cjk_width -fa 'VL Gothic' -fs 11 -b 0 -bw 0", "XTerm", "②"};
-const TerminalKind urxvt{"urxvt", "urxvt -fn 'xft:VL Gothic:pixelsize=15' +sb -b 0 -bw 0", "URxvt",
-                         "2"};
+const TerminalKind xterm_narrow{"xterm", "xterm -u8 -fa 'VL Gothic' -fs 11 -b 0 -bw 0", "2"};
+const TerminalKind xterm_cjk{"xterm -cjk_width",
+                             "xterm -u8 -cjk_width -fa 'VL Gothic' -fs 11 -b 0 -bw 0", "②"};
+const TerminalKind urxvt{"urxvt", "urxvt -fn 'xft:VL Gothic:pixelsize=15' +sb -b 0 -bw 0", "2"};
 
 class XTerminals : public ::testing::Test {
  protected:
@@ -155,8 +106,8 @@ class XTerminals : public ::testing::Test {
         return;
       }
     }
-    server_ = new XServer;
-    if (server_->display().empty()) missing_ = "the X server (Xvfb) did not start";
+    server_ = new testing_support::XServer;
+    if (server_->display().empty()) missing_ = server_->problem();
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -169,48 +120,57 @@ class XTerminals : public ::testing::Test {
                                dir_.file("menu.def") + "\r\n");
   }
 
-  // Runs `program` (a shell command) in the terminal, `columns` x `rows`, and returns a
-  // screenshot once it has drawn; the window's size in pixels goes to `window`.
   // What a shot must show before it is taken as the terminal's picture.
   using Ready = std::function<bool(const Picture&, int cell_width, int cell_height)>;
 
-  // The terminal's picture once `ready` holds of it, or the last one taken when it does not
-  // within about eight seconds: on a loaded machine the terminal and the launcher in it may take
-  // longer than the first wait to draw.
+  // Runs `program` (a shell command) in the terminal, `columns` x `rows`, and returns its
+  // picture once `ready` holds of it, or the last one taken when it does not within twenty
+  // seconds (a loaded machine may take long to start the terminal and the launcher in it). The
+  // size of a cell in pixels goes to `cell_width` and `cell_height`.
   std::optional<Picture> shoot(const TerminalKind& kind, const std::string& colours, int columns,
                                int rows, const std::string& program, int* cell_width,
-                               int* cell_height, const Ready& ready = {}) {
+                               int* cell_height, const Ready& ready) {
     const std::string env = "env DISPLAY=" + server_->display() + " LC_ALL=C.UTF-8 ";
-    const std::string geometry =
-        " -geometry " + std::to_string(columns) + "x" + std::to_string(rows) + "+0+0 " + colours;
-    const std::string run = env + kind.command + geometry + " -e sh -c " + quoted(program) +
-                            " >/dev/null 2>&1 & echo $!";
-    std::optional<std::string> pid = shell_output(run);
-    if (!pid) return std::nullopt;
-    pid->erase(pid->find_last_not_of("\n") + 1);
+    // A resource name of its own: the window found is this terminal's, not one still closing.
+    const std::string name = "koyomi-shot-" + std::to_string(++shots_);
+    const std::string geometry = " -name " + name + " -geometry " + std::to_string(columns) + "x" +
+                                 std::to_string(rows) + "+0+0 " + colours;
+    TerminalProcess terminal("exec " + env + kind.command + geometry + " -e sh -c " +
+                             quoted(program) + " >/dev/null 2>&1");
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const std::optional<std::string> window = find_window(env, name, deadline);
+    if (!window) return std::nullopt;
     const std::optional<std::string> size =
-        shell_output(env + "xdotool search --sync --onlyvisible --class " + kind.window_class +
-                     " getwindowgeometry --shell | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2");
+        shell_output(env + "xdotool getwindowgeometry --shell " + *window +
+                     " | grep -E '^(WIDTH|HEIGHT)=' | cut -d= -f2");
     int width = 0, height = 0;
-    if (size) std::sscanf(size->c_str(), "%d %d", &width, &height);
+    if (!size || std::sscanf(size->c_str(), "%d %d", &width, &height) != 2) return std::nullopt;
     *cell_width = width / columns;
     *cell_height = height / rows;
-    std::this_thread::sleep_for(1500ms);  // the launcher starts, draws and settles
     const std::string png = dir_.file("shot.png");
     std::optional<Picture> picture;
-    for (int attempt = 0; size && attempt < 16; ++attempt) {
-      if (attempt > 0) std::this_thread::sleep_for(500ms);
-      if (!shell_output(env + "import -window root " + quoted(png))) break;
+    do {
+      if (!shell_output(env + "import -window " + *window + " " + quoted(png))) break;
       picture = load(png);
-      if (!picture || !ready || ready(*picture, *cell_width, *cell_height)) break;
-    }
-    shell_output("kill " + *pid + "; sleep 0.3");
+    } while (picture && !ready(*picture, *cell_width, *cell_height) &&
+             std::chrono::steady_clock::now() < deadline);
     // KOYOMI_TEST_SHOTS names a directory that keeps every screenshot, to be looked at.
     if (const char* keep = std::getenv("KOYOMI_TEST_SHOTS"); keep && picture) {
-      shell_output("cp " + quoted(png) + " " +
-                   quoted(std::string(keep) + "/shot-" + std::to_string(++shots_) + ".png"));
+      shell_output("cp " + quoted(png) + " " + quoted(std::string(keep) + "/" + name + ".png"));
     }
     return picture;
+  }
+
+  // The id of the visible window with this resource name, once it is shown.
+  static std::optional<std::string> find_window(const std::string& env, const std::string& name,
+                                                std::chrono::steady_clock::time_point deadline) {
+    do {
+      std::optional<std::string> id =
+          shell_output(env + "xdotool search --onlyvisible --classname '^" + name + "$'");
+      if (id && !id->empty()) return id->substr(0, id->find('\n'));
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
   }
 
   std::optional<Picture> load(const std::string& png) {
@@ -232,7 +192,7 @@ class XTerminals : public ::testing::Test {
            " " + quoted(KOYOMI_BINARY) + " menu.cfg";
   }
 
-  static inline XServer* server_ = nullptr;
+  static inline testing_support::XServer* server_ = nullptr;
   static inline std::string missing_;
   static inline int shots_ = 0;
   testing_support::ScratchDir dir_;
@@ -255,6 +215,20 @@ int differing_pixels(const Picture& a, const Picture& b, int cell_width, int cel
   return count;
 }
 
+// The glyph printed alone is there, and nothing else is: not the cursor at the home position the
+// terminal starts with, before the shell in it has run.
+bool only_the_glyph_drawn(const Picture& picture, int cell_width, int cell_height) {
+  constexpr Rgb white{255, 255, 255};
+  const int ink = 80 * cell_width * 25 * cell_height -
+                  pixels_of(picture, white, 80 * cell_width, 25 * cell_height);
+  int ink_in_slot = 0;
+  for (int y = 6 * cell_height; y < 7 * cell_height; ++y) {
+    for (int x = 3 * cell_width; x < 5 * cell_width; ++x)
+      ink_in_slot += !(picture.at(x, y) == white);
+  }
+  return ink_in_slot > 10 && ink == ink_in_slot;
+}
+
 // Ready once no pixel of a terminal of `columns` x `rows` shows the terminal's own background.
 auto no_odd_background(int columns, int rows) {
   return [columns, rows](const Picture& picture, int cell_width, int cell_height) {
@@ -267,17 +241,13 @@ TEST_F(XTerminals, SlotNumbersAreWholeAndNoColumnKeepsTheTerminalsBackground) {
     SCOPED_TRACE(kind->name);
     // In monochrome the slot number is plain text: the same pixels as its glyph printed alone.
     int cw = 0, ch = 0;
-    const auto glyph_drawn = [](const Picture& picture, int cell_width, int cell_height) {
-      const int cells = 80 * cell_width * 25 * cell_height;
-      return pixels_of(picture, Rgb{255, 255, 255}, 80 * cell_width, 25 * cell_height) < cells - 10;
-    };
     const std::optional<Picture> alone =
         shoot(*kind, "-fg black -bg white", 80, 25,
               "printf '\\033[?25l\\033[2J\\033[7;4H" + kind->slot_glyph + "'; exec sleep 60", &cw,
-              &ch, glyph_drawn);
+              &ch, only_the_glyph_drawn);
     ASSERT_TRUE(alone.has_value());
     ASSERT_GT(cw, 4);
-    ASSERT_TRUE(glyph_drawn(*alone, cw, ch)) << "the glyph drew nothing";
+    ASSERT_TRUE(only_the_glyph_drawn(*alone, cw, ch)) << "the glyph alone never showed";
     const std::optional<Picture> menu =
         shoot(*kind, "-fg black -bg white", 80, 25, launcher("NO_COLOR=1"), &cw, &ch,
               [&alone](const Picture& picture, int cell_width, int cell_height) {

@@ -67,13 +67,14 @@ TEST(HostSettingsTest, EmptyValuesCountAsUnset) {
 }
 
 TEST(HostSettingsTest, EverySettingReachesItsField) {
+  const testing_support::ScratchDir dir;
   const HostSettings s = settings_of({{"KOYOMI_MACHINE", "at"},
                                       {"KOYOMI_ROWS", "31"},
                                       {"KOYOMI_HOST", "terminal"},
                                       {"KOYOMI_CLOCK", "1991-05-06T10:20:30"},
                                       {"KOYOMI_INPUT", "down enter"},
-                                      {"KOYOMI_SCREEN", "/tmp/screen.txt"},
-                                      {"KOYOMI_TRACE", "/tmp/trace.txt"},
+                                      {"KOYOMI_SCREEN", dir.file("screen.txt")},
+                                      {"KOYOMI_TRACE", dir.file("trace.txt")},
                                       {"KOYOMI_AMBIGUOUS", "wide"}});
   EXPECT_EQ(s.machine.family, platform::Family::At);
   EXPECT_EQ(s.machine.rows, 31);
@@ -82,8 +83,8 @@ TEST(HostSettingsTest, EverySettingReachesItsField) {
   EXPECT_EQ(*s.machine.clock_start, (platform::CivilTime{1991, 5, 6, 10, 20, 30}));
   EXPECT_FALSE(s.machine.clock_stands_still) << "the host decides whether the clock runs";
   EXPECT_EQ(s.input_script, "down enter");
-  EXPECT_EQ(s.screen_path, "/tmp/screen.txt");
-  EXPECT_EQ(s.machine.trace_path, "/tmp/trace.txt");
+  EXPECT_EQ(s.screen_path, dir.file("screen.txt"));
+  EXPECT_EQ(s.machine.trace_path, dir.file("trace.txt"));
   EXPECT_EQ(s.ambiguous, AmbiguousWidth::Wide);
 }
 

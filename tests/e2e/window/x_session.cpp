@@ -47,7 +47,7 @@ std::vector<std::string> child_environment(const Environment& env) {
 
 // Starts a program with this environment, its standard streams on /dev/null or `err_path`.
 pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
-            const std::string& cwd = ".", const std::string& err_path = "", int keep_fd = -1) {
+            const std::string& cwd = ".", const std::string& err_path = "") {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -57,9 +57,7 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
   dup2(null_fd, 0);
   dup2(null_fd, 1);
   dup2(err_fd, 2);
-  for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keep_fd) close(fd);
-  }
+  for (int fd = 3; fd < 256; ++fd) close(fd);
   auto args = pointers(argv);
   auto envp = pointers(env);
   execvpe(args[0], args.data(), envp.data());
@@ -70,22 +68,6 @@ int wait_status(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
-}
-
-// Reads the display number Xvfb writes on `fd` once it accepts connections.
-std::string read_display_number(int fd, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::string text;
-  fcntl(fd, F_SETFL, O_NONBLOCK);
-  while (std::chrono::steady_clock::now() < deadline) {
-    char buffer[32];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) text.append(buffer, static_cast<size_t>(n));
-    if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
-    if (n == 0) break;
-    std::this_thread::sleep_for(10ms);
-  }
-  return "";
 }
 
 // A window that goes while it is looked at (the run ended) is no reason to end the test.
@@ -102,27 +84,15 @@ Environment sanitizer_environment() {
                                      "/tests/e2e/window/sdl_leaks.supp"}};
 }
 
-XServer::XServer() {
+// A screen large enough for a 640 x 480 picture at scale 2.
+XServer::XServer() : server_("2048x1536x24") {
   XSetErrorHandler(ignore_x_errors);
-  int fds[2];
-  if (pipe(fds) != 0) {
-    problem_ = "no pipe for Xvfb";
+  if (server_.display().empty()) {
+    problem_ = server_.problem();
     return;
   }
-  // A screen large enough for a 640 x 480 picture at scale 2, and a display number of its own.
-  pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "2048x1536x24",
-                "-nolisten", "tcp"},
-               child_environment({}), ".", "", fds[1]);
-  close(fds[1]);
-  const std::string number = read_display_number(fds[0], 10000ms);
-  close(fds[0]);
-  if (number.empty()) {
-    problem_ = "the X server (Xvfb, Debian package xvfb) could not be started";
-    return;
-  }
-  name_ = ":" + number;
-  display_ = XOpenDisplay(name_.c_str());
-  if (display_ == nullptr) problem_ = "cannot connect to the X server " + name_;
+  display_ = XOpenDisplay(server_.display().c_str());
+  if (display_ == nullptr) problem_ = "cannot connect to the X server " + server_.display();
 }
 
 XServer::~XServer() {
@@ -132,11 +102,7 @@ XServer::~XServer() {
 void XServer::stop() {
   if (display_ != nullptr) XCloseDisplay(x(display_));
   display_ = nullptr;
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    wait_status(pid_);
-  }
-  pid_ = -1;
+  server_.stop();
 }
 
 Launcher::Launcher(const XServer& server, const std::string& cwd,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/pixel/image.h"
+#include "support/x_server.h"
 
 namespace window_e2e {
 
@@ -22,23 +23,23 @@ using Environment = std::map<std::string, std::string>;
 // library's own leaks (sdl_leaks.supp), for sanitizer builds.
 Environment sanitizer_environment();
 
+// A private X server (testing_support::XServer) and the test's own connection to it.
 class XServer {
  public:
-  XServer();  // starts Xvfb on a display number it picks itself
+  XServer();
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
   // Empty when the server runs; else why it does not (the tests skip with it).
   const std::string& problem() const { return problem_; }
-  const std::string& display_name() const { return name_; }
+  const std::string& display_name() const { return server_.display(); }
   void* display() const { return display_; }  // the test's own connection (Display*)
   // Stops the server, the test's own connection closed first.
   void stop();
 
  private:
-  pid_t pid_ = -1;
-  std::string name_;
+  testing_support::XServer server_;
   void* display_ = nullptr;
   std::string problem_;
 };

@@ -1,5 +1,6 @@
 #include "batch/child_process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,10 +13,22 @@ namespace {
 
 constexpr int kCouldNotStart = 127;
 constexpr int kSignalBase = 128;
+constexpr int kFirstSpareDescriptor = 10;
+
+// In the child: the three streams in place, whichever descriptors they came in.
+void take_streams(const ChildStreams& streams) {
+  const int wanted[] = {streams.in, streams.out, streams.err};
+  int spare[3];
+  for (int i = 0; i < 3; ++i) spare[i] = fcntl(wanted[i], F_DUPFD_CLOEXEC, kFirstSpareDescriptor);
+  for (int i = 0; i < 3; ++i) {
+    if (spare[i] >= 0) dup2(spare[i], i);
+  }
+}
 
 }  // namespace
 
-int run_shell_command(const std::string& command, const std::vector<std::string>& environment) {
+pid_t start_shell_command(const std::string& command, const std::vector<std::string>& environment,
+                          const ChildStreams& streams) {
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
@@ -27,11 +40,15 @@ int run_shell_command(const std::string& command, const std::vector<std::string>
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t child = fork();
+  if (child != 0) return child;
+  take_streams(streams);
+  std::signal(SIGPIPE, SIG_DFL);  // the runner ignores it while it writes into a pipe
+  execve(shell, argv, envp.data());
+  _exit(kCouldNotStart);
+}
+
+int wait_for_child(pid_t child) {
   if (child < 0) return kCouldNotStart;
-  if (child == 0) {
-    execve(shell, argv, envp.data());
-    _exit(kCouldNotStart);
-  }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return kCouldNotStart;

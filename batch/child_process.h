@@ -1,14 +1,33 @@
-// A command handed to the host: /bin/sh -c with the job's environment, in the current
-// directory, on the runner's standard input, output and error.
+// Commands handed to the host: /bin/sh -c with the job's environment, in the current
+// directory, on the standard input, output and error the job gives them. This is the one place
+// where the runner starts processes.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 namespace batch {
 
-// The errorlevel it leaves: the exit status, or 128 + N when signal N ended it (as shells
-// report it); 127 when the shell could not be started.
-int run_shell_command(const std::string& command, const std::vector<std::string>& environment);
+// The descriptors a child gets as its standard input, output and error.
+struct ChildStreams {
+  int in = 0;
+  int out = 1;
+  int err = 2;
+};
+
+// The child's pid; -1 when it could not be started.
+pid_t start_shell_command(const std::string& command, const std::vector<std::string>& environment,
+                          const ChildStreams& streams);
+// The errorlevel `child` leaves: the exit status, or 128 + N when signal N ended it (as shells
+// report it); 127 when it was never started.
+int wait_for_child(pid_t child);
+
+inline int run_shell_command(const std::string& command,
+                             const std::vector<std::string>& environment,
+                             const ChildStreams& streams = {}) {
+  return wait_for_child(start_shell_command(command, environment, streams));
+}
 
 // "'text'" for the shell: single quotes, each ' inside written '\''.
 std::string shell_quoted(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "batch/environment.h"
+#include "batch/shell_text.h"
 
 namespace batch {
 namespace {
@@ -40,10 +41,14 @@ Split first_word(std::string_view text) {
   return {text.substr(0, end), trim_blanks(text.substr(end))};
 }
 
-std::vector<std::string> words(std::string_view text) {
+std::vector<std::string> argument_words(std::string_view text) {
   std::vector<std::string> found;
-  for (Split split = first_word(text); !split.word.empty(); split = first_word(split.rest)) {
-    found.emplace_back(split.word);
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && is_argument_delimiter(text[at])) ++at;
+    const size_t start = at;
+    while (at < text.size() && !is_argument_delimiter(text[at])) ++at;
+    if (at > start) found.emplace_back(text.substr(start, at - start));
   }
   return found;
 }

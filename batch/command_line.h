@@ -18,7 +18,9 @@ struct Split {
   std::string_view rest;
 };
 Split first_word(std::string_view text);
-std::vector<std::string> words(std::string_view text);
+// A batch file's arguments and FOR's set: words separated by blanks, ",", ";" and "=", as DOS
+// separates them.
+std::vector<std::string> argument_words(std::string_view text);
 // Command words, labels and variable names are ASCII and their case does not count.
 using platform::equal_ignoring_case;
 

@@ -66,6 +66,15 @@ std::string DosPlace::prompt_path() const {
   return directory_of(drive()).value_or(std::string(1, drive()) + ":\\");
 }
 
+std::string DosPlace::spelling_of(const std::string& host_directory) const {
+  if (auto spelling = platform::dos_spelling(host_directory, drives_, drive())) return *spelling;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!drives_.roots[index_of(letter)]) continue;
+    if (auto spelling = platform::dos_spelling(host_directory, drives_, letter)) return *spelling;
+  }
+  return host_directory;
+}
+
 bool DosPlace::enter(const std::string& host_directory) {
   return ::chdir(host_directory.c_str()) == 0;
 }

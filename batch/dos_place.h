@@ -26,6 +26,9 @@ class DosPlace {
   char drive() const { return drives_.current_drive; }
   // "C:\MENU"; the host directory itself when it lies outside the current drive.
   std::string prompt_path() const;
+  // How DOS spells a host directory: on the current drive if it lies there, else on the first
+  // drive that holds it, else the host path itself.
+  std::string spelling_of(const std::string& host_directory) const;
   // The current directory of `drive` in that form; nothing when the drive has no mapping.
   std::optional<std::string> directory_of(char drive) const;
 

@@ -8,10 +8,17 @@
 #include <vector>
 
 #include "batch/environment.h"
+#include "batch/line_text.h"
 
 namespace batch {
 
-std::string expand_percent(std::string_view line, const std::vector<std::string>& arguments,
-                           const Environment& environment);
+// The expanded line, each value's bytes marked as inserted.
+LineText expand_line(std::string_view line, const std::vector<std::string>& arguments,
+                     const Environment& environment);
+
+inline std::string expand_percent(std::string_view line, const std::vector<std::string>& arguments,
+                                  const Environment& environment) {
+  return expand_line(line, arguments, environment).text;
+}
 
 }  // namespace batch

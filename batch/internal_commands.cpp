@@ -1,4 +1,5 @@
-// The commands the job runs itself, as DOS's command interpreter has them built in.
+// The commands the job runs itself, as DOS's command interpreter has them built in: the table
+// of their names, and the commands that steer the batch file.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,17 @@
 #include "batch/job.h"
 
 namespace batch {
+namespace {
+
+constexpr size_t kLabelLength = 8;  // DOS compares a label's first eight characters
+
+std::string label_key(std::string_view label) {
+  std::string key(label.substr(0, kLabelLength));
+  for (char& c : key) c = platform::ascii_lower(c);
+  return key;
+}
+
+}  // namespace
 
 Job::Handler Job::internal_command(std::string_view name) {
   struct InternalCommand {
@@ -14,10 +26,34 @@ Job::Handler Job::internal_command(std::string_view name) {
     Handler handler;
   };
   static constexpr InternalCommand kCommands[] = {
-      {"echo", &Job::echo},     {"rem", &Job::rem},   {"goto", &Job::go_to},
-      {"if", &Job::if_command}, {"call", &Job::call}, {"set", &Job::set},
-      {"shift", &Job::shift},   {"cls", &Job::cls},   {"pause", &Job::pause},
-      {"exit", &Job::exit},     {"cd", &Job::cd},     {"chdir", &Job::cd},
+      {"echo", &Job::echo},
+      {"rem", &Job::rem},
+      {"goto", &Job::go_to},
+      {"if", &Job::if_command},
+      {"call", &Job::call},
+      {"set", &Job::set},
+      {"shift", &Job::shift},
+      {"cls", &Job::cls},
+      {"pause", &Job::pause},
+      {"exit", &Job::exit},
+      {"cd", &Job::cd},
+      {"chdir", &Job::cd},
+      {"for", &Job::for_command},
+      {"type", &Job::type},
+      {"copy", &Job::copy},
+      {"del", &Job::del},
+      {"erase", &Job::del},
+      {"ren", &Job::ren},
+      {"rename", &Job::ren},
+      {"md", &Job::md},
+      {"mkdir", &Job::md},
+      {"rd", &Job::rd},
+      {"rmdir", &Job::rd},
+      {"dir", &Job::dir},
+      {"ver", &Job::ver},
+      {"path", &Job::path},
+      {"prompt", &Job::prompt_command},
+      {"command", &Job::command_command},
   };
   for (const InternalCommand& command : kCommands) {
     if (equal_ignoring_case(command.name, name)) return command.handler;
@@ -30,30 +66,35 @@ Job::Handler Job::internal_command(std::string_view name) {
 void Job::echo(std::string_view rest) {
   const std::string_view text = trim_blanks(rest);
   if (text.empty() && (rest.empty() || rest.front() == ' ' || rest.front() == '\t')) {
-    std::fprintf(options_.out, "ECHO is %s\n", echo_ ? "on" : "off");
+    write_out(echo_ ? "ECHO is on\n" : "ECHO is off\n");
   } else if (equal_ignoring_case(text, "on") || equal_ignoring_case(text, "off")) {
     echo_ = equal_ignoring_case(text, "on");
   } else {
-    std::fprintf(options_.out, "%s\n", std::string(rest.substr(1)).c_str());
+    write_out(std::string(rest.substr(1)) + "\n");
   }
 }
 
 void Job::rem(std::string_view) {}
 
-// GOTO: the line after the first ":label" of the running file, the label's case ignored; a
-// missing label ends the job.
+// GOTO: the line after the first ":label" of the running file whose first eight characters
+// are the label's, case ignored; a missing label ends the job.
 void Job::go_to(std::string_view rest) {
   std::string_view label = first_word(rest).word;
   if (!label.empty() && label.front() == ':') label.remove_prefix(1);
   Frame& frame = frames_.back();
-  for (size_t i = 0; i < frame.script.lines.size(); ++i) {
-    if (!frame.script.lines[i]) continue;
-    const std::string_view line = trim_blanks(*frame.script.lines[i]);
-    if (line.empty() || line.front() != ':') continue;
-    if (equal_ignoring_case(first_word(line.substr(1)).word, label)) {
-      frame.next = i + 1;
-      return;
+  if (!frame.labels) {
+    frame.labels.emplace();
+    for (size_t i = 0; i < frame.script.lines.size(); ++i) {
+      if (!frame.script.lines[i]) continue;
+      const std::string_view line = trim_blanks(*frame.script.lines[i]);
+      if (line.empty() || line.front() != ':') continue;
+      frame.labels->emplace(label_key(first_word(line.substr(1)).word), i);
     }
+  }
+  const auto found = frame.labels->find(label_key(label));
+  if (found != frame.labels->end()) {
+    frame.next = found->second + 1;
+    return;
   }
   say("Label not found");
   end_job();
@@ -77,12 +118,12 @@ void Job::if_command(std::string_view rest) {
       holds = line->left == line->right;
       break;
   }
-  if (holds != line->negate) execute(line->command);
+  if (holds != line->negate) execute(running_text(line->command));
 }
 
 void Job::call(std::string_view rest) {
   const std::string_view command = trim_blanks(rest);
-  if (!command.empty()) run_external(command, true);
+  if (!command.empty()) run_external(running_text(command), true);
 }
 
 // SET alone lists the environment; SET NAME=value sets (an empty value removes). The name is
@@ -90,9 +131,7 @@ void Job::call(std::string_view rest) {
 void Job::set(std::string_view rest) {
   const std::string_view text = trim_blanks(rest);
   if (text.empty()) {
-    for (const std::string& entry : environment_.entries()) {
-      std::fprintf(options_.out, "%s\n", entry.c_str());
-    }
+    for (const std::string& entry : environment_.entries()) write_out(entry + "\n");
     return;
   }
   const size_t equals = text.find('=');
@@ -109,13 +148,15 @@ void Job::shift(std::string_view) {
   if (!arguments.empty()) arguments.erase(arguments.begin());
 }
 
-// CLS clears a terminal; written to a file or a pipe it would only be noise.
+// CLS clears a terminal from its top; into a file or a pipe it writes the clearing sequence
+// alone, as DOS does.
 void Job::cls(std::string_view) {
-  std::fflush(options_.out);
-  if (isatty(fileno(options_.out))) std::fputs("\x1b[H\x1b[2J", options_.out);
+  std::fflush(streams_.out);
+  write_out(isatty(fileno(streams_.out)) ? "\x1b[H\x1b[2J" : "\x1b[2J");
 }
 
 void Job::pause(std::string_view) {
+  std::fflush(streams_.out);
   if (!terminal_.pause()) interrupted();
 }
 
@@ -132,11 +173,11 @@ void Job::exit(std::string_view rest) {
 void Job::cd(std::string_view rest) {
   const std::string_view path = trim_blanks(rest);
   if (path.empty()) {
-    std::fprintf(options_.out, "%s\n", place_.prompt_path().c_str());
+    write_out(place_.prompt_path() + "\n");
   } else if (path.size() == 2 && path[1] == ':') {
     const std::optional<std::string> directory = place_.directory_of(path[0]);
     if (directory) {
-      std::fprintf(options_.out, "%s\n", directory->c_str());
+      write_out(*directory + "\n");
     } else {
       say("No such drive");
     }

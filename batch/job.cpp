@@ -1,12 +1,21 @@
 #include "batch/job.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <ctime>
 
 #include "batch/child_process.h"
 #include "batch/command_line.h"
 #include "batch/expansion.h"
+#include "batch/prompt.h"
+#include "batch/shell_text.h"
 #include "text/drive_map.h"
+#include "text/sjis_text.h"
 #include "text/text_encoding.h"
 
 namespace batch {
@@ -28,13 +37,27 @@ bool ends_in_bat(std::string_view path) {
   return path.size() >= 4 && equal_ignoring_case(path.substr(path.size() - 4), ".bat");
 }
 
+std::string to_shift_jis(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t start = at;
+    const std::optional<char32_t> c = platform::utf8_next(utf8, at);
+    const std::optional<std::string> sjis = c ? host::unicode_to_sjis(*c) : std::nullopt;
+    out += sjis ? *sjis : "?";
+    if (at == start) ++at;
+  }
+  return out;
+}
+
 }  // namespace
 
 Job::Job(Environment environment, JobOptions options, JobTerminal& terminal)
     : environment_(std::move(environment)),
       options_(std::move(options)),
       terminal_(terminal),
-      place_(mapped_drives()) {}
+      place_(mapped_drives()),
+      streams_{options_.out, options_.in} {}
 
 // KOYOMI_TEXT of the job's environment, as the launcher reads it; auto unless sjis or utf-8.
 platform::TextEncoding Job::text_encoding() const {
@@ -68,7 +91,7 @@ int Job::run(const std::string& name, const std::vector<std::string>& arguments)
     }
     Frame& frame = frames_.back();
     if (frame.next >= frame.script.lines.size()) {
-      frames_.pop_back();
+      end_frame();
       continue;
     }
     const size_t number = frame.next++;
@@ -79,6 +102,13 @@ int Job::run(const std::string& name, const std::vector<std::string>& arguments)
   return errorlevel_;
 }
 
+// A CALLed batch file gives its caller back the echo state it had.
+void Job::end_frame() {
+  const Frame& frame = frames_.back();
+  if (frame.called) echo_ = frame.caller_echo;
+  frames_.pop_back();
+}
+
 void Job::run_line(const std::optional<std::string>& text, size_t number) {
   if (!text) {
     const BatchScript& script = frames_.back().script;
@@ -87,49 +117,106 @@ void Job::run_line(const std::optional<std::string>& text, size_t number) {
                  script.name.c_str(), number + 1, script.utf8 ? "UTF-8" : "Shift_JIS");
     return;
   }
-  std::string_view line = trim_blanks(*text);
-  if (!line.empty() && line.front() == ':') return;  // a label
-  const bool hidden = !line.empty() && line.front() == '@';
-  if (hidden) line = trim_blanks(line.substr(1));
-  const std::string expanded = expand_percent(line, frames_.back().arguments, environment_);
-  if (echo_ && !hidden && !trim_blanks(expanded).empty()) {
-    std::fprintf(options_.out, "%s>%s\n", place_.prompt_path().c_str(), expanded.c_str());
+  std::string_view line = *text;
+  const std::string_view trimmed = trim_blanks(line);
+  if (!trimmed.empty() && trimmed.front() == ':') return;  // a label
+  const bool hidden = !trimmed.empty() && trimmed.front() == '@';
+  if (hidden) line = trimmed.substr(1);
+  const LineText expanded = expand_line(line, frames_.back().arguments, environment_);
+  if (echo_ && !hidden) {
+    std::fprintf(options_.out, "\n%s%s\n", prompt().c_str(), expanded.text.c_str());
   }
   execute(expanded);
 }
 
-void Job::execute(std::string_view command) {
-  command = trim_blanks(command);
-  if (command.empty()) return;
-  if (is_drive_change(command)) {
-    if (!place_.change_drive(command[0])) say("No such drive");
+std::string Job::prompt() const {
+  PromptFacts facts{place_.prompt_path(), options_.version, {}};
+  const std::optional<std::string> codes = environment_.get("PROMPT");
+  if (codes && codes->find_first_of("tTdD") != std::string::npos) {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &facts.now);
+  }
+  return prompt_text(codes.value_or(std::string(kDefaultPrompt)), facts);
+}
+
+void Job::execute(const LineText& line) {
+  if (trim_blanks(line.text).empty()) return;
+  const ParsedLine parsed = parse_line(line);
+  if (!parsed.error.empty()) {
+    say(parsed.error);
+  } else if (parsed.parts.size() == 1) {
+    run_redirected(parsed.parts.front());
+  } else {
+    run_pipeline(parsed.parts);
+  }
+}
+
+void Job::run_command(const LineText& command) {
+  const std::string_view text = trim_blanks(command.text);
+  if (text.empty()) return;
+  if (is_drive_change(text)) {
+    if (!place_.change_drive(text[0])) say("No such drive");
     return;
   }
-  if (const std::optional<Split> word = internal_command_word(command)) {
+  if (const std::optional<Split> word = internal_command_word(text)) {
     if (const Handler handler = internal_command(word->word)) {
+      const LineText* outer = running_;
+      running_ = &command;
       (this->*handler)(word->rest);
+      running_ = outer;
       return;
     }
   }
-  run_external(command, false);
+  run_external(command.slice(text), false);
 }
 
-void Job::run_external(std::string_view command, bool called) {
-  const Split split = first_word(command);
+bool Job::is_internal(const LineText& command) const {
+  const std::string_view text = trim_blanks(command.text);
+  if (is_drive_change(text)) return true;
+  const std::optional<Split> word = internal_command_word(text);
+  return word && internal_command(word->word) != nullptr;
+}
+
+LineText Job::running_text(std::string_view rest) const {
+  if (running_ == nullptr) return LineText(rest);
+  return running_->slice(rest);
+}
+
+void Job::run_external(const LineText& command, bool called) {
+  const Split split = first_word(command.text);
   // The launcher beside the runner comes after KOYOMI.BAT in the current directory and before
   // the PATH.
   const bool launcher = equal_ignoring_case(split.word, "koyomi") && !options_.launcher.empty();
   if (start_batch(split.word, split.rest, called, !launcher)) return;
-  if (launcher) {
-    run_on_host(shell_quoted(options_.launcher) + " " + std::string(split.rest));
-  } else {
-    run_on_host(std::string(command));
+  run_on_host(host_command(command));
+}
+
+std::string Job::host_command(const LineText& command) const {
+  const LineText text = command.slice(trim_blanks(command.text));
+  const HostPathOf host_path = [this](std::string_view word) { return host_path_of(word); };
+  const Split split = first_word(text.text);
+  if (equal_ignoring_case(split.word, "koyomi") && !options_.launcher.empty()) {
+    return shell_quoted(options_.launcher) + " " + shell_text(text.slice(split.rest), host_path);
   }
+  return shell_text(text, host_path);
+}
+
+// "C:\MENU\HELP.TXT" and "D:FILE.TXT" on a mapped drive, as the host paths they name.
+std::optional<std::string> Job::host_path_of(std::string_view word) const {
+  if (word.size() < 2 || word[1] != ':' || !platform::is_ascii_letter(word[0]) ||
+      !place_.drives().root_of(word[0])) {
+    return std::nullopt;
+  }
+  const std::string absolute = place_.absolute(word);
+  if (auto directory = platform::resolve_dos_directory(absolute, place_.drives())) return directory;
+  return platform::resolve_dos_path(absolute, place_.drives(), true);
 }
 
 void Job::run_on_host(const std::string& shell_command) {
+  std::fflush(streams_.out);
   terminal_.restore_modes();
-  errorlevel_ = run_shell_command(shell_command, environment_.entries());
+  errorlevel_ = run_shell_command(shell_command, environment_.entries(),
+                                  {streams_.in, fileno(streams_.out), fileno(options_.err)});
   terminal_.restore_modes();
   if (terminal_.take_interrupt()) interrupted();
 }
@@ -146,6 +233,19 @@ std::optional<std::string> Job::find_batch_file(std::string_view word, bool on_p
     return found;
   }
   if (!on_path || word.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;
+  if (dos_path_) {
+    for (size_t start = 0; start <= dos_path_->size();) {
+      const size_t end = std::min(dos_path_->find(';', start), dos_path_->size());
+      const std::string directory = dos_path_->substr(start, end - start);
+      start = end + 1;
+      if (directory.empty()) continue;
+      const std::string in_directory = place_.absolute(directory) + "/" + file;
+      if (auto found = platform::resolve_dos_path(in_directory, place_.drives(), false)) {
+        return found;
+      }
+    }
+    return std::nullopt;
+  }
   return path_search_.find(file, environment_.get("PATH").value_or(""));
 }
 
@@ -159,19 +259,24 @@ bool Job::start_batch(std::string_view name, std::string_view arguments, bool ca
     return true;
   }
   std::vector<std::string> frame_arguments{std::string(name)};
-  for (std::string& argument : words(arguments)) frame_arguments.push_back(std::move(argument));
-  Frame frame{std::move(*script), std::move(frame_arguments), 0};
+  for (std::string& argument : argument_words(arguments)) {
+    frame_arguments.push_back(std::move(argument));
+  }
+  Frame frame{std::move(*script), std::move(frame_arguments), 0, called, echo_, std::nullopt};
   if (called || frames_.empty()) {
     frames_.push_back(std::move(frame));
   } else {
-    frames_.back() = std::move(frame);  // a batch file named without CALL replaces this one
+    // A batch file named without CALL replaces this one, and returns where it would have.
+    frame.called = frames_.back().called;
+    frame.caller_echo = frames_.back().caller_echo;
+    frames_.back() = std::move(frame);
   }
   return true;
 }
 
 bool Job::exists(std::string_view path) const {
+  if (!matching_files(path).empty()) return true;
   const std::string absolute = place_.absolute(path);
-  if (platform::resolve_dos_path(absolute, place_.drives(), false)) return true;
   // "IF EXIST DIR\NUL", DOS's test for a directory.
   const size_t separator = absolute.find_last_of("\\/");
   if (separator == std::string::npos ||
@@ -183,8 +288,33 @@ bool Job::exists(std::string_view path) const {
 }
 
 void Job::say(const std::string& message) const {
-  std::fflush(options_.out);
+  std::fflush(streams_.out);
   std::fprintf(options_.err, "%s\n", message.c_str());
+  std::fflush(options_.err);
+}
+
+bool Job::desk_is_shift_jis() const {
+  const platform::TextEncoding encoding = text_encoding();
+  if (encoding != platform::TextEncoding::Auto) return encoding == platform::TextEncoding::ShiftJis;
+  return frames_.empty() || !frames_.back().script.utf8;
+}
+
+// A file the batch file sends output to; the runner's own output is the terminal's text.
+bool Job::output_is_file() const {
+  if (streams_.out == options_.out) return false;
+  struct stat status {};
+  return fstat(fileno(streams_.out), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void Job::write_out(std::string_view text) const {
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && desk_is_shift_jis() && output_is_file()) {
+    const std::string sjis = to_shift_jis(text);
+    std::fwrite(sjis.data(), 1, sjis.size(), streams_.out);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), streams_.out);
 }
 
 }  // namespace batch

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   batch::JobTerminal terminal;
-  batch::Job job(batch::Environment::from(environ), {.launcher = launcher_beside_runner()},
-                 terminal);
+  batch::Job job(batch::Environment::from(environ),
+                 {.launcher = launcher_beside_runner(), .version = KOYOMI_VERSION}, terminal);
   return job.run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }

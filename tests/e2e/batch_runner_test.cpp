@@ -88,12 +88,14 @@ const BatchCase kCases[] = {
      .err = "Invalid directory\nNo such drive\n",
      .exit_code = 0,
      .left = {{"c/DOC/where.txt", "@C@/DOC\n"}}},
-    {.name = "EchoShowsThePromptOfTheCurrentDirectory",
-     .files = {{"c/MENU/menu.bat", dos({"echo hi", "@echo hidden", "rem remark", "echo off",
-                                        "echo quiet", "echo", "echo on", "echo."})}},
+    {.name = "EchoShowsThePromptOfTheCurrentDirectoryAfterAnEmptyLine",
+     .files = {{"c/MENU/menu.bat",
+                dos({"echo hi", "@echo hidden", "rem remark", "echo off", "echo quiet", "echo",
+                     "echo on", "echo.", "", "  echo  lead"})}},
      .args = {"menu"},
-     .out = "C:\\MENU>echo hi\nhi\nhidden\nC:\\MENU>rem remark\nC:\\MENU>echo off\nquiet\n"
-            "ECHO is off\nC:\\MENU>echo.\n\n"},
+     .out =
+         "\nC:\\MENU>echo hi\nhi\nhidden\n\nC:\\MENU>rem remark\n\nC:\\MENU>echo off\n"
+         "quiet\nECHO is off\n\nC:\\MENU>echo.\n\n\nC:\\MENU>\n\nC:\\MENU>  echo  lead\n lead\n"},
     {.name = "ALineThatIsNotShiftJisIsReportedAndNotRun",
      .files = {{"c/MENU/menu.bat",
                 "@echo off\r\necho \x82\xa0\x82\xa2\r\necho \x80 broken > broken.txt\r\necho "

@@ -37,7 +37,9 @@ std::optional<ForLine> parse_for(std::string_view text) {
   line.set = split.rest.substr(1, close - 1);
   split = first_word(split.rest.substr(close + 1));
   if (!equal_ignoring_case(split.word, "do") || split.rest.empty()) return std::nullopt;
-  line.command = split.rest;
+  // The command keeps its trailing blanks, as every command does.
+  const char* end = text.data() + text.size();
+  line.command = std::string_view(split.rest.data(), static_cast<size_t>(end - split.rest.data()));
   return line;
 }
 
@@ -60,7 +62,9 @@ LineText substituted(const LineText& command, char variable, const std::string& 
 }  // namespace
 
 void Job::for_command(std::string_view rest) {
-  const std::optional<ForLine> line = parse_for(trim_blanks(rest));
+  std::string_view text = rest;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  const std::optional<ForLine> line = parse_for(text);
   if (!line) {
     say("Syntax error");
     return;

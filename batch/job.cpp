@@ -152,9 +152,11 @@ void Job::execute(const LineText& line) {
 }
 
 void Job::run_command(const LineText& command) {
-  const std::string_view text = trim_blanks(command.text);
-  if (text.empty()) return;
-  if (is_drive_change(text)) {
+  // Only the leading blanks go: "echo one > OUT.TXT" writes "one " as on DOS.
+  std::string_view text = command.text;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (trim_blanks(text).empty()) return;
+  if (is_drive_change(trim_blanks(text))) {
     if (!place_.change_drive(text[0])) say("No such drive");
     return;
   }
@@ -167,7 +169,7 @@ void Job::run_command(const LineText& command) {
       return;
     }
   }
-  run_external(command.slice(text), false);
+  run_external(command.slice(trim_blanks(text)), false);
 }
 
 bool Job::is_internal(const LineText& command) const {

@@ -101,6 +101,16 @@ mode_t new_file_mode() {
 
 }  // namespace
 
+// The words of a command that are not switches; nothing, after DOS's message, when fewer than
+// `needed` are given.
+std::optional<std::vector<std::string>> Job::parameters(std::string_view rest,
+                                                        size_t needed) const {
+  std::vector<std::string> words = non_switch_words(rest);
+  if (words.size() >= needed) return words;
+  say("Required parameter missing");
+  return std::nullopt;
+}
+
 std::optional<Job::DosName> Job::split_dos_name(std::string_view path) const {
   const std::string absolute = place_.absolute(path);
   const size_t separator = absolute.find_last_of("\\/");
@@ -146,11 +156,9 @@ bool Job::answer_is_yes(const std::string& question) {
 }
 
 void Job::type(std::string_view rest) {
-  const std::vector<std::string> names = non_switch_words(rest);
-  if (names.empty()) {
-    say("Required parameter missing");
-    return;
-  }
+  std::optional<std::vector<std::string>> given = parameters(rest, 1);
+  if (!given) return;
+  std::vector<std::string>& names = *given;
   const std::optional<std::string> file =
       has_wildcards(names[0])
           ? std::nullopt
@@ -173,11 +181,9 @@ void Job::type(std::string_view rest) {
 // or all of them joined into one target file), or a+b joined. Joined files are text: each
 // source up to its end-of-file mark, and the mark after the whole.
 void Job::copy(std::string_view rest) {
-  std::vector<std::string> words = non_switch_words(rest);
-  if (words.empty()) {
-    say("Required parameter missing");
-    return;
-  }
+  std::optional<std::vector<std::string>> given = parameters(rest, 1);
+  if (!given) return;
+  std::vector<std::string>& words = *given;
   std::vector<std::string> sources;
   std::string source_text = words[0];
   size_t next_word = 1;
@@ -270,11 +276,9 @@ void Job::copy(std::string_view rest) {
 // DEL pattern: the files it names. "*.*" (or a directory's name) asks first. A directory
 // reached through a link that leads off its drive is not touched.
 void Job::del(std::string_view rest) {
-  const std::vector<std::string> words = non_switch_words(rest);
-  if (words.empty()) {
-    say("Required parameter missing");
-    return;
-  }
+  std::optional<std::vector<std::string>> given = parameters(rest, 1);
+  if (!given) return;
+  std::vector<std::string>& words = *given;
   std::string pattern = words[0];
   const std::string absolute = place_.absolute(pattern);
   if (platform::resolve_dos_directory(absolute, place_.drives())) pattern += "\\*.*";
@@ -307,11 +311,9 @@ void Job::del(std::string_view rest) {
 
 // REN old new: new is a name in old's directory; wildcards in both rename each match.
 void Job::ren(std::string_view rest) {
-  const std::vector<std::string> words = non_switch_words(rest);
-  if (words.size() < 2) {
-    say("Required parameter missing");
-    return;
-  }
+  std::optional<std::vector<std::string>> given = parameters(rest, 2);
+  if (!given) return;
+  std::vector<std::string>& words = *given;
   if (words[1].find_first_of("\\/:") != std::string::npos) {
     say("Invalid parameter");
     return;
@@ -335,22 +337,18 @@ void Job::ren(std::string_view rest) {
 }
 
 void Job::md(std::string_view rest) {
-  const std::vector<std::string> words = non_switch_words(rest);
-  if (words.empty()) {
-    say("Required parameter missing");
-    return;
-  }
+  std::optional<std::vector<std::string>> given = parameters(rest, 1);
+  if (!given) return;
+  std::vector<std::string>& words = *given;
   const std::optional<std::string> target =
       platform::resolve_dos_path(place_.absolute(words[0]), place_.drives(), true);
   if (!target || ::mkdir(target->c_str(), 0777) != 0) say("Unable to create directory");
 }
 
 void Job::rd(std::string_view rest) {
-  const std::vector<std::string> words = non_switch_words(rest);
-  if (words.empty()) {
-    say("Required parameter missing");
-    return;
-  }
+  std::optional<std::vector<std::string>> given = parameters(rest, 1);
+  if (!given) return;
+  std::vector<std::string>& words = *given;
   const std::optional<std::string> target =
       platform::resolve_dos_directory(place_.absolute(words[0]), place_.drives());
   if (target && same_file(*target, ".")) {

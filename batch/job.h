@@ -131,6 +131,7 @@ class Job {
   // it is an existing file.
   std::vector<std::string> matching_files(std::string_view path) const;
   bool answer_is_yes(const std::string& question);
+  std::optional<std::vector<std::string>> parameters(std::string_view rest, size_t needed) const;
 
   Environment environment_;
   JobOptions options_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/sjis_text.h"
+#include "text/sjis_text.h"
 #include "support/test_support.h"
 #include "tests/batch/job_run.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "text/sjis_text.h"
 #include "support/test_support.h"
 #include "tests/batch/job_run.h"
+#include "text/sjis_text.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // directories), run from C:\MENU, with what each must print, leave on the disk and exit with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +166,26 @@ TEST(BatchRunner, KoyomiIsTheLauncherBesideTheRunner) {
       testing_support::run_binary(KOYOMI_BATCH_BINARY, {"menu"}, {}, disk.path());
   EXPECT_EQ(run.stdout_text, "koyomi " + std::string(KOYOMI_VERSION) + "\n");
   EXPECT_EQ(run.exit_code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// DIR /P stops after each screenful with PAUSE's question, then says where it goes on.
+TEST(BatchRunner, DirPausesAfterEachScreenful) {
+  ScratchDir disk;
+  disk.write("c/MENU/menu.bat", dos({"@echo off", "dir /p"}));
+  for (int i = 0; i < 30; ++i) disk.write("c/MENU/F" + std::to_string(10 + i) + ".TXT", "");
+  const testing_support::RunResult run = testing_support::run_binary(
+      KOYOMI_BATCH_BINARY, {"menu"}, {{"KOYOMI_DRIVE_C", disk.file("c")}}, disk.file("c/MENU"));
+  const std::string question = "Press any key to continue . . .\n\n(continuing C:\\MENU)\n";
+  const size_t first = run.stdout_text.find(question);
+  ASSERT_NE(first, std::string::npos) << run.stdout_text;
+  // 23 lines, the header's four among them, come before the question.
+  EXPECT_EQ(std::count(run.stdout_text.begin(), run.stdout_text.begin() + first, '\n'), 23);
+  EXPECT_NE(run.stdout_text.find("F39      TXT"), std::string::npos);
+  EXPECT_NE(run.stdout_text.find("       33 file(s)"), std::string::npos);
 }
 
 }  // namespace

@@ -184,4 +184,19 @@ void GraphicsPlane::clear(uint8_t colour) {
   ++generation_;
 }
 
+bool GraphicsPlane::same_tile(const GraphicsPlane& other, int tile_column, int tile_row) const {
+  const size_t tile = static_cast<size_t>(tile_row) * tile_columns_ + tile_column;
+  if (tiles_[tile] != kDrawn && other.tiles_[tile] != kDrawn) {
+    return tiles_[tile] == other.tiles_[tile];
+  }
+  const int left = tile_column * kTileWidth;
+  const int top = tile_row * kTileHeight;
+  for (int y = top; y < std::min(top + kTileHeight, height_); ++y) {
+    for (int x = left; x < std::min(left + kTileWidth, width_); ++x) {
+      if (value_at(x, y) != other.value_at(x, y)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -88,6 +88,12 @@ class GraphicsPlane {
 
   uint64_t generation() const { return generation_; }
 
+  // Whether a tile shows the same ink and paper in every pixel as the same tile of `other`, a
+  // plane of the same size: a renderer that keeps the plane it drew redraws only what differs.
+  bool same_tile(const GraphicsPlane& other, int tile_column, int tile_row) const;
+  int tile_columns() const { return tile_columns_; }
+  int tile_rows() const { return static_cast<int>(tiles_.size()) / tile_columns_; }
+
   static constexpr int kTileWidth = 8;
   static constexpr int kTileHeight = 16;
 

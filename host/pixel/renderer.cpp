@@ -17,10 +17,10 @@ int text_height(const DisplayView& view) {
 }
 
 // The graphics plane in the palette's colours; black where there is none.
-void fill_plane(const DisplayView& view, Image& image) {
+void fill_plane(const DisplayView& view, Image& image, Area area) {
   const platform::GraphicsPlane* plane = view.plane;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
+  for (int y = area.y1; y < area.y2; ++y) {
+    for (int x = area.x1; x < area.x2; ++x) {
       image.at(x, y) = plane != nullptr && plane->contains(x, y)
                            ? view.palette.rgb[plane->paper(x, y) & 0x0F]
                            : 0x000000;
@@ -29,7 +29,7 @@ void fill_plane(const DisplayView& view, Image& image) {
 }
 
 // Outline bits in colour 1, then fill bits in colour 2 over them; the hot spot at the position.
-void draw_mouse_cursor(const DisplayView& view, Image& image) {
+void draw_mouse_cursor(const DisplayView& view, Image& image, Area area) {
   const platform::MouseCursorView& mouse = view.mouse;
   if (!mouse.visible) return;
   const int left = mouse.x - mouse.hot_x;
@@ -42,10 +42,33 @@ void draw_mouse_cursor(const DisplayView& view, Image& image) {
       for (int column = 0; column < kCursorSize; ++column) {
         const int x = left + column;
         const int y = top + row;
-        if ((bits & (0x8000 >> column)) && x >= 0 && y >= 0 && x < image.width &&
-            y < image.height) {
+        if ((bits & (0x8000 >> column)) && x >= area.x1 && y >= area.y1 && x < area.x2 &&
+            y < area.y2) {
           image.at(x, y) = layer_rgb[layer];
         }
+      }
+    }
+  }
+}
+
+// Calls paint(column, row, x, y) for each pixel of `area` that a text cell covers, with the
+// cell's column and row and the pixel's place in the cell.
+template <typename Paint>
+void for_each_cell_pixel(const DisplayView& view, Area area, Paint&& paint) {
+  const int height = view.cell_height;
+  const int last_row = std::min(view.rows, (area.y2 + height - 1) / height);
+  const int last_column = std::min(view.columns, (area.x2 + kCellWidth - 1) / kCellWidth);
+  for (int row = area.y1 / height; row < last_row; ++row) {
+    const int top = row * height;
+    const int y1 = std::max(area.y1 - top, 0);
+    const int y2 = std::min(area.y2 - top, height);
+    for (int column = area.x1 / kCellWidth; column < last_column; ++column) {
+      const int left = column * kCellWidth;
+      const int x1 = std::max(area.x1 - left, 0);
+      const int x2 = std::min(area.x2 - left, kCellWidth);
+      paint.begin(view.at(column, row));
+      for (int y = y1; y < y2; ++y) {
+        for (int x = x1; x < x2; ++x) paint.pixel(left + x, top + y, x, y);
       }
     }
   }
@@ -85,6 +108,12 @@ uint32_t pc98_text_rgb(uint8_t colour) {
   return (colour & 2 ? 0xFF0000u : 0) | (colour & 4 ? 0x00FF00u : 0) | (colour & 1 ? 0x0000FFu : 0);
 }
 
+Area bounding(const Area& a, const Area& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
 Image Renderer::render(const DisplayView& view) const {
   Image image;
   render(view, image);
@@ -96,73 +125,83 @@ void Renderer::render(const DisplayView& view, Image& image) const {
   image.width = size.width;
   image.height = size.height;
   image.pixels.resize(static_cast<size_t>(size.width) * size.height);
+  render(view, image, {0, 0, size.width, size.height});
+}
+
+void Renderer::render(const DisplayView& view, Image& image, Area area) const {
+  area.x1 = std::max(area.x1, 0);
+  area.y1 = std::max(area.y1, 0);
+  area.x2 = std::min(area.x2, image.width);
+  area.y2 = std::min(area.y2, image.height);
+  if (area.empty()) return;
   if (view.family == platform::Family::Pc98) {
-    fill_plane(view, image);
-    draw_mouse_cursor(view, image);
-    pc98_text(view, image);
+    fill_plane(view, image, area);
+    draw_mouse_cursor(view, image, area);
+    pc98_text(view, image, area);
   } else if (view.plane != nullptr) {
-    plane_text(view, image);
+    plane_text(view, image, area);
   } else {
-    text_mode(view, image);
+    text_mode(view, image, area);
   }
 }
 
-void Renderer::pc98_text(const DisplayView& view, Image& image) const {
-  for (int row = 0; row < view.rows; ++row) {
-    for (int column = 0; column < view.columns; ++column) {
-      const platform::DisplayCell& cell = view.at(column, row);
-      const Pc98Cell shown =
-          pc98_attributed(glyphs_.cell(cell.code, cell.part, view.user_characters), cell);
-      const uint32_t rgb = pc98_text_rgb(shown.colour);
-      for (int y = 0; y < view.cell_height; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-          if (lit(shown.rows, x, y)) {
-            image.at(column * kCellWidth + x, row * view.cell_height + y) = rgb;
-          }
-        }
-      }
+void Renderer::pc98_text(const DisplayView& view, Image& image, Area area) const {
+  struct Paint {
+    const GlyphSource& glyphs;
+    const DisplayView& view;
+    Image& image;
+    Pc98Cell shown{};
+    uint32_t rgb = 0;
+    void begin(const platform::DisplayCell& cell) {
+      shown = pc98_attributed(glyphs.cell(cell.code, cell.part, view.user_characters), cell);
+      rgb = pc98_text_rgb(shown.colour);
     }
-  }
+    void pixel(int px, int py, int x, int y) {
+      if (lit(shown.rows, x, y)) image.at(px, py) = rgb;
+    }
+  };
+  for_each_cell_pixel(view, area, Paint{glyphs_, view, image});
 }
 
 // The display driver painted each cell's ink and paper on the plane; the glyph says which of the
 // two each pixel shows. Pixels outside every cell show paper.
-void Renderer::plane_text(const DisplayView& view, Image& image) const {
+void Renderer::plane_text(const DisplayView& view, Image& image, Area area) const {
   const platform::GraphicsPlane& plane = *view.plane;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) image.at(x, y) = view.palette.rgb[plane.paper(x, y)];
+  for (int y = area.y1; y < area.y2; ++y) {
+    for (int x = area.x1; x < area.x2; ++x) image.at(x, y) = view.palette.rgb[plane.paper(x, y)];
   }
-  for (int row = 0; row < view.rows; ++row) {
-    for (int column = 0; column < view.columns; ++column) {
-      const platform::DisplayCell& cell = view.at(column, row);
-      const CellRows rows = glyphs_.cell(cell.code, cell.part, view.user_characters);
-      for (int y = 0; y < view.cell_height; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-          const int px = column * kCellWidth + x;
-          const int py = row * view.cell_height + y;
-          if (lit(rows, x, y) && plane.contains(px, py)) {
-            image.at(px, py) = view.palette.rgb[plane.ink(px, py)];
-          }
-        }
+  struct Paint {
+    const GlyphSource& glyphs;
+    const DisplayView& view;
+    Image& image;
+    CellRows rows{};
+    void begin(const platform::DisplayCell& cell) {
+      rows = glyphs.cell(cell.code, cell.part, view.user_characters);
+    }
+    void pixel(int px, int py, int x, int y) {
+      if (lit(rows, x, y) && view.plane->contains(px, py)) {
+        image.at(px, py) = view.palette.rgb[view.plane->ink(px, py)];
       }
     }
-  }
+  };
+  for_each_cell_pixel(view, area, Paint{glyphs_, view, image});
 }
 
-void Renderer::text_mode(const DisplayView& view, Image& image) const {
-  for (int row = 0; row < view.rows; ++row) {
-    for (int column = 0; column < view.columns; ++column) {
-      const platform::DisplayCell& cell = view.at(column, row);
-      const CellRows rows = glyphs_.cell(cell.code, cell.part, view.user_characters);
-      const uint32_t fg = view.palette.rgb[cell.fg & 0x0F];
-      const uint32_t bg = view.palette.rgb[cell.bg & 0x0F];
-      for (int y = 0; y < view.cell_height; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-          image.at(column * kCellWidth + x, row * view.cell_height + y) = lit(rows, x, y) ? fg : bg;
-        }
-      }
+void Renderer::text_mode(const DisplayView& view, Image& image, Area area) const {
+  struct Paint {
+    const GlyphSource& glyphs;
+    const DisplayView& view;
+    Image& image;
+    CellRows rows{};
+    uint32_t fg = 0, bg = 0;
+    void begin(const platform::DisplayCell& cell) {
+      rows = glyphs.cell(cell.code, cell.part, view.user_characters);
+      fg = view.palette.rgb[cell.fg & 0x0F];
+      bg = view.palette.rgb[cell.bg & 0x0F];
     }
-  }
+    void pixel(int px, int py, int x, int y) { image.at(px, py) = lit(rows, x, y) ? fg : bg; }
+  };
+  for_each_cell_pixel(view, area, Paint{glyphs_, view, image});
 }
 
 }  // namespace host::pixel

@@ -23,6 +23,15 @@ struct ImageSize {
 };
 ImageSize image_size(const platform::DisplayView& view);
 
+// A rectangle of the picture: columns x1 .. x2 - 1 of rows y1 .. y2 - 1.
+struct Area {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool empty() const { return x1 >= x2 || y1 >= y2; }
+  bool operator==(const Area&) const = default;
+};
+// The smallest area holding both.
+Area bounding(const Area& a, const Area& b);
+
 // The RGB of a PC-98 text colour 0-7 (1 blue, 2 red, 4 green).
 uint32_t pc98_text_rgb(uint8_t colour);
 
@@ -33,11 +42,13 @@ class Renderer {
   Image render(const platform::DisplayView& view) const;
   // Renders into `image`, resizing it to the view's size; reuses its storage.
   void render(const platform::DisplayView& view, Image& image) const;
+  // Renders only `area` of `image`, which already has the view's size.
+  void render(const platform::DisplayView& view, Image& image, Area area) const;
 
  private:
-  void pc98_text(const platform::DisplayView& view, Image& image) const;
-  void plane_text(const platform::DisplayView& view, Image& image) const;
-  void text_mode(const platform::DisplayView& view, Image& image) const;
+  void pc98_text(const platform::DisplayView& view, Image& image, Area area) const;
+  void plane_text(const platform::DisplayView& view, Image& image, Area area) const;
+  void text_mode(const platform::DisplayView& view, Image& image, Area area) const;
 
   GlyphSource glyphs_;
 };

@@ -26,7 +26,12 @@ namespace host::window {
   X(WaitEventTimeout)           \
   X(PollEvent)                  \
   X(ShowCursor)                 \
-  X(EventState)
+  X(EventState)                 \
+  X(GetDisplayUsableBounds)     \
+  X(GetWindowID)                \
+  X(SetWindowTitle)             \
+  X(GetWindowFlags)             \
+  X(SetWindowFullscreen)
 
 struct SdlLibrary {
 #define KOYOMI_SDL_POINTER(name) decltype(&::SDL_##name) name;

@@ -15,11 +15,13 @@
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
 #include "host/pixel/bitmap_font.h"
+#include "host/pixel/picture_changes.h"
 #include "host/pixel/renderer.h"
 #include "host/pixel/screen_file.h"
 #include "host/window/sdl_library.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_options.h"
+#include "host/window/window_picture.h"
 #include "host/window/window_wait.h"
 #include "host/window/x11_faults.h"
 #include "platform/machine.h"
@@ -98,127 +100,6 @@ class SdlVideo {
  private:
   bool ready_;
 };
-
-// The window and the picture it shows, painted straight into the window's surface: each
-// window pixel shows the emulated pixel picture_point() finds under it, the same mapping the
-// mouse uses. Only the part of the picture that changed is painted and handed to the window
-// system, so a tick of the clock costs its own few cells.
-class Picture {
- public:
-  Picture(const char* title, const std::string& display, Size picture,
-          const WindowOptions& options);
-  ~Picture();
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool ready() const { return window_ != nullptr; }
-  Size picture_size() const { return {shown_.width, shown_.height}; }
-  Size window_pixels() const;
-  // Shows `image`, resizing the window when the picture's size changed.
-  void show(const pixel::Image& image);
-  // Paints the whole picture again (the window system lost it).
-  void redraw();
-
- private:
-  // Paints the picture's columns x1..x2 - 1 of rows y1..y2 - 1.
-  void paint(int x1, int y1, int x2, int y2);
-
-  WindowOptions options_;
-  SDL_Window* window_ = nullptr;
-  pixel::Image shown_;
-  bool painted_ = false;  // the whole picture has been painted once
-};
-
-Picture::Picture(const char* title, const std::string& display, Size picture,
-                 const WindowOptions& options)
-    : options_(options), shown_(picture.width, picture.height) {
-  // The window's own surface, as the X server's shared memory: no GL driver is loaded for it
-  // (without a GPU, a software GL of some 90 MB).
-  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const Size size = window_size(picture, options);
-  window_ = sdl().CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
-                               size.height, SDL_WINDOW_SHOWN);
-  if (window_ != nullptr) watch_x11_faults(window_, display);
-}
-
-Picture::~Picture() {
-  if (window_ != nullptr && !window_lost()) sdl().DestroyWindow(window_);
-}
-
-Size Picture::window_pixels() const {
-  int width = 0;
-  int height = 0;
-  sdl().GetWindowSize(window_, &width, &height);
-  return {width, height};
-}
-
-// The first window pixel whose emulated pixel is at or past `at`.
-int first_window_pixel(int at, int window_extent, int picture_extent) {
-  return static_cast<int>((static_cast<long long>(at) * window_extent + picture_extent - 1) /
-                          picture_extent);
-}
-
-void Picture::show(const pixel::Image& image) {
-  if (!painted_ || image.width != shown_.width || image.height != shown_.height) {
-    shown_ = image;
-    const Size window = window_size(picture_size(), options_);
-    sdl().SetWindowSize(window_, window.width, window.height);
-    redraw();
-    return;
-  }
-  int x1 = image.width, y1 = image.height, x2 = 0, y2 = 0;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      if (image.at(x, y) == shown_.at(x, y)) continue;
-      x1 = std::min(x1, x);
-      x2 = std::max(x2, x + 1);
-      y1 = std::min(y1, y);
-      y2 = std::max(y2, y + 1);
-    }
-  }
-  if (x1 >= x2) return;
-  shown_ = image;
-  paint(x1, y1, x2, y2);
-}
-
-void Picture::redraw() {
-  paint(0, 0, shown_.width, shown_.height);
-  painted_ = true;
-}
-
-void Picture::paint(int x1, int y1, int x2, int y2) {
-  if (window_lost()) return;
-  SDL_Surface* surface = sdl().GetWindowSurface(window_);
-  if (surface == nullptr || shown_.width == 0 || shown_.height == 0) return;
-  const Size window{surface->w, surface->h};
-  const Size picture = picture_size();
-  SDL_Rect area;
-  area.x = first_window_pixel(x1, window.width, picture.width);
-  area.y = first_window_pixel(y1, window.height, picture.height);
-  area.w = std::min(first_window_pixel(x2, window.width, picture.width), window.width) - area.x;
-  area.h = std::min(first_window_pixel(y2, window.height, picture.height), window.height) - area.y;
-  if (area.w <= 0 || area.h <= 0) return;
-  // 0x00RRGGBB words, as the picture's, are written as they are; any other format is mapped.
-  const bool same_format = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-  std::vector<int> source_x(static_cast<size_t>(area.w));
-  for (int x = 0; x < area.w; ++x) source_x[x] = picture_point({area.x + x, 0}, window, picture).x;
-  const int bytes = surface->format->BytesPerPixel;
-  if (SDL_MUSTLOCK(surface)) sdl().LockSurface(surface);
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const int source_y = picture_point({0, y}, window, picture).y;
-    auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-    for (int x = 0; x < area.w; ++x) {
-      const uint32_t rgb = shown_.at(source_x[x], source_y);
-      const uint32_t pixel = same_format ? rgb | 0xFF000000u
-                                         : sdl().MapRGB(surface->format, rgb >> 16 & 0xFF,
-                                                        rgb >> 8 & 0xFF, rgb & 0xFF);
-      std::memcpy(row + static_cast<size_t>(area.x + x) * bytes, &pixel, bytes);
-    }
-  }
-  if (SDL_MUSTLOCK(surface)) sdl().UnlockSurface(surface);
-  sdl().UpdateWindowSurfaceRects(window_, &area, 1);
-}
 
 // The window system's events as the machine's input.
 class WindowInput final : public InteractiveInput {
@@ -333,8 +214,9 @@ class Session {
   pixel::ScreenFiles screen_files_;
   WindowInput input_;
   platform::Machine machine_;
-  std::unique_ptr<Picture> picture_;
+  std::unique_ptr<WindowPicture> picture_;
   pixel::Image image_;
+  pixel::PictureChanges changes_;
   uint64_t drawn_generation_ = 0;
   bool drawn_ = false;
   int buttons_ = 0;  // as the events so far left them: the state SDL reports runs ahead
@@ -358,8 +240,8 @@ WindowInput::Hooks Session::hooks() {
 
 int Session::run(const ProgramEntry& program) {
   const pixel::ImageSize size = pixel::image_size(machine_.view());
-  picture_ = std::make_unique<Picture>(window_title(machine_.family()), display_,
-                                       Size{size.width, size.height}, options_);
+  picture_ = std::make_unique<WindowPicture>(window_title(machine_.family()), display_,
+                                             Size{size.width, size.height}, options_);
   if (!picture_->ready()) {
     std::fprintf(stderr, "koyomi: cannot open a window: %s\n", sdl().GetError());
     return kExitBadSetting;
@@ -380,8 +262,14 @@ int Session::run(const ProgramEntry& program) {
 void Session::present() {
   const platform::DisplayView view = machine_.view();
   if (drawn_ && view.generation == drawn_generation_) return;
-  renderer_.render(view, image_);
-  picture_->show(image_);
+  const std::vector<pixel::Area> changed = changes_.since_last(view);
+  const pixel::ImageSize size = pixel::image_size(view);
+  if (image_.width != size.width || image_.height != size.height) {
+    renderer_.render(view, image_);
+  } else {
+    for (const pixel::Area& area : changed) renderer_.render(view, image_, area);
+  }
+  picture_->show(image_, changed);
   drawn_generation_ = view.generation;
   drawn_ = true;
 }
@@ -389,6 +277,10 @@ void Session::present() {
 std::optional<platform::InputEvent> Session::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
+      if (full_screen_toggle(event.key.keysym.sym, modifiers_of(event.key.keysym.mod))) {
+        picture_->toggle_full_screen();
+        return std::nullopt;
+      }
       auto key = pressed_key(event.key.keysym.sym, modifiers_of(event.key.keysym.mod));
       if (key) return key_input(*key);
       return std::nullopt;
@@ -414,7 +306,7 @@ std::optional<platform::InputEvent> Session::translate(const SDL_Event& event) {
 // The bus mouse sees the emulated pixel under the pointer; AT mode has no mouse.
 std::optional<platform::InputEvent> Session::mouse_input(int x, int y, int buttons) const {
   if (machine_.family() != platform::Family::Pc98) return std::nullopt;
-  const Point at = picture_point({x, y}, picture_->window_pixels(), picture_->picture_size());
+  const Point at = picture_->picture_point_at({x, y});
   platform::InputEvent event;
   event.kind = platform::InputEvent::Kind::Mouse;
   event.x = at.x;

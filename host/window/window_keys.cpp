@@ -57,6 +57,11 @@ std::optional<KeyEvent> pressed_key(int32_t sdl_keycode, Modifiers modifiers) {
   return std::nullopt;
 }
 
+bool full_screen_toggle(int32_t sdl_keycode, Modifiers modifiers) {
+  return sdl_keycode == SDLK_F11 ||
+         (modifiers.alt && (sdl_keycode == SDLK_RETURN || sdl_keycode == SDLK_KP_ENTER));
+}
+
 std::optional<KeyEvent> typed_key(std::string_view text) {
   if (text.size() != 1) return std::nullopt;
   const auto c = static_cast<uint8_t>(text[0]);

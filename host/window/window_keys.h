@@ -24,6 +24,9 @@ struct Modifiers {
 // lack.
 std::optional<platform::KeyEvent> pressed_key(int32_t sdl_keycode, Modifiers modifiers);
 
+// F11 and ALT+Enter: the window's own keys, which toggle full screen and reach no machine.
+bool full_screen_toggle(int32_t sdl_keycode, Modifiers modifiers);
+
 // Typed text (UTF-8): its character when it is one printable ASCII character.
 std::optional<platform::KeyEvent> typed_key(std::string_view text);
 

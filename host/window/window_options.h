@@ -40,4 +40,19 @@ struct Point {
 };
 Point picture_point(Point in_window, Size window, Size picture);
 
+// Where a window of `window` pixels shows the picture: scaled by the largest whole number at
+// which it fits (1 when none does), centred, the rest black as a monitor's surround. `origin`
+// may be negative: a window smaller than the picture shows its middle.
+struct Layout {
+  int scale;
+  Point origin;  // the window pixel of the picture's top left corner
+  Size shown;    // the window pixels the picture covers
+  bool operator==(const Layout&) const = default;
+};
+Layout fit(Size window, Size picture, bool four_by_three);
+
+// The scale of the first window on a screen whose usable part is `screen`: the largest whole
+// number, at most the options' scale, at which the window fits it; 1 when none does.
+int first_scale(Size screen, Size picture, const WindowOptions& options);
+
 }  // namespace host::window

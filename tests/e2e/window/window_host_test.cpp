@@ -22,6 +22,22 @@ bool xdotool_available() {
   return std::system("command -v xdotool >/dev/null 2>&1") == 0;
 }
 
+// The part of `picture` from (x, y), `width` x `height` pixels.
+Image cropped(const Image& picture, int x, int y, int width, int height) {
+  Image part(width, height);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      part.at(column, row) = picture.at(x + column, y + row);
+    }
+  }
+  return part;
+}
+
+struct Size {
+  int width;
+  int height;
+};
+
 class WindowHostTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -61,20 +77,57 @@ class WindowHostTest : public testing::Test {
       const Image pixels = window.pixels();
       const auto shown =
           four_by_three ? mapped_down(pixels, 640, 400) : scaled_down(pixels, kScale);
-      const int elapsed =
-          static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::steady_clock::now() - launcher.started())
-                               .count());
-      for (int seconds = std::max(elapsed - 1, 0); seconds <= elapsed + 1; ++seconds) {
-        const Image& expected = reference(machine, script, seconds);
-        if (shown && shown->width == expected.width && shown->pixels == expected.pixels) return;
-      }
+      if (shown && shows_reference(*shown, launcher, machine, script)) return;
       last = shown ? std::to_string(shown->width) + " x " + std::to_string(shown->height)
                    : "not scaled by " + std::to_string(kScale);
       std::this_thread::sleep_for(50ms);
     }
     ADD_FAILURE() << "the window (" << last << ") never showed the picture after \"" << script
                   << "\"";
+  }
+
+  // Waits until the window is `width` x `height` and shows the menu's picture at `scale`,
+  // centred, with nothing but black around it. The pointer is moved to the window's middle,
+  // which is the picture's whatever the scale.
+  void expect_centred(const Window& window, const Launcher& launcher, Size size, int scale) {
+    const auto deadline = std::chrono::steady_clock::now() + 5000ms;
+    const int x = (size.width - 640 * scale) / 2, y = (size.height - 400 * scale) / 2;
+    std::string last;
+    bool pointed = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const Image pixels = window.pixels();
+      last = std::to_string(pixels.width) + " x " + std::to_string(pixels.height);
+      if (pixels.width == size.width && pixels.height == size.height && !pointed) {
+        window.move_pointer(size.width / 2, size.height / 2);
+        pointed = true;
+      } else if (pixels.width == size.width && pixels.height == size.height) {
+        Image surround = pixels;
+        for (int row = 0; row < 400 * scale; ++row) {
+          std::fill_n(surround.pixels.begin() + (y + row) * size.width + x, 640 * scale, 0u);
+        }
+        const bool black = std::all_of(surround.pixels.begin(), surround.pixels.end(),
+                                       [](uint32_t p) { return p == 0; });
+        const auto shown = scaled_down(cropped(pixels, x, y, 640 * scale, 400 * scale), scale);
+        if (black && shown && shows_reference(*shown, launcher, "pc98", "mouse:320,200,0")) return;
+        last += black ? ": the picture differs" : ": the surround is not black";
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the window never showed the picture at scale " << scale << " in "
+                  << size.width << " x " << size.height << " (" << last << ")";
+  }
+
+  // Whether `shown` is the headless picture after `script` at about the window clock's second.
+  bool shows_reference(const Image& shown, const Launcher& launcher, const std::string& machine,
+                       const std::string& script) {
+    const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - launcher.started())
+                                             .count());
+    for (int seconds = std::max(elapsed - 1, 0); seconds <= elapsed + 1; ++seconds) {
+      const Image& expected = reference(machine, script, seconds);
+      if (shown.width == expected.width && shown.pixels == expected.pixels) return true;
+    }
+    return false;
   }
 
   XServer server_;
@@ -187,6 +240,25 @@ TEST_F(WindowHostTest, StretchedToFourByThreeEveryLineShowsItsEmulatedLine) {
   window->click();
   EXPECT_EQ(launcher->wait_exit(), 0);
   EXPECT_EQ(scratch_.dir().read("menuwork.bat"), launcher_e2e::batch_for(3));
+}
+
+// Resized, the picture takes the largest whole scale that fits, centred on black; F11 and
+// ALT+Enter fill the screen and come back; the first window fits the screen.
+TEST_F(WindowHostTest, WholeScalesCentredOnBlackInAResizedOrFullScreenWindow) {
+  if (!server_.start_window_manager()) GTEST_SKIP() << "no window manager (Debian package openbox)";
+  auto launcher = launch("pc98", {{"KOYOMI_SCALE", "4"}});
+  const auto window = Window::find(server_, "Koyomi - PC-98");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  expect_centred(*window, *launcher, {1920, 1200}, 3);  // at 4 it would not fit 2048 x 1536
+  window->resize(960, 600);                             // 1.5 times the picture
+  expect_centred(*window, *launcher, {960, 600}, 1);
+  window->keys({"F11"});
+  expect_centred(*window, *launcher, {2048, 1536}, 3);
+  window->keys({"alt+Return"});
+  expect_centred(*window, *launcher, {960, 600}, 1);
+  window->keys({"Escape"});
+  EXPECT_EQ(launcher->wait_exit(), 1);
+  EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "1\r\n");
 }
 
 TEST(WindowHostDisplayTest, WithoutADisplayOneLineAndExitCodeTwo) {

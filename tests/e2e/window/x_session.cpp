@@ -99,7 +99,25 @@ XServer::~XServer() {
   stop();
 }
 
+bool XServer::start_window_manager() {
+  if (std::system("command -v openbox >/dev/null 2>&1") != 0) return false;
+  manager_pid_ = spawn({"openbox", "--sm-disable"}, child_environment({{"DISPLAY", server_.display()}}));
+  // Openbox owns the screen's window manager selection once it manages windows.
+  const Atom selection = XInternAtom(x(display_), "WM_S0", False);
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (XGetSelectionOwner(x(display_), selection) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
 void XServer::stop() {
+  if (manager_pid_ > 0) {
+    kill(manager_pid_, SIGTERM);
+    wait_status(manager_pid_);
+  }
+  manager_pid_ = -1;
   if (display_ != nullptr) XCloseDisplay(x(display_));
   display_ = nullptr;
   server_.stop();
@@ -142,30 +160,37 @@ std::string Launcher::stderr_text() const {
   return testing_support::read_file(err_path_);
 }
 
+// The shown window with this title under `parent`, looked for in the frames a window manager
+// puts around its windows too; 0 when there is none.
+static ::Window find_shown(Display* display, ::Window parent, const std::string& title, int depth) {
+  ::Window root = 0, up = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
+  ::Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes;
+    const bool named = XFetchName(display, children[i], &name) != 0 && name != nullptr;
+    const bool shown = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                       attributes.map_state == IsViewable;
+    if (named && shown && title == name) found = children[i];
+    if (name != nullptr) XFree(name);
+    if (found == 0 && shown && depth > 0)
+      found = find_shown(display, children[i], title, depth - 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 std::optional<Window> Window::find(const XServer& server, const std::string& title,
                                    std::chrono::milliseconds timeout) {
   Display* display = x(server.display());
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    for (unsigned int i = 0; i < count; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      const bool named = XFetchName(display, children[i], &name) != 0 && name != nullptr;
-      const bool shown = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                         attributes.map_state == IsViewable;
-      const bool found = named && shown && title == name;
-      if (name != nullptr) XFree(name);
-      if (found) {
-        const ::Window id = children[i];
-        XFree(children);
-        return Window(server, id);
-      }
+    if (const ::Window id = find_shown(display, DefaultRootWindow(display), title, 2)) {
+      return Window(server, id);
     }
-    if (children != nullptr) XFree(children);
     std::this_thread::sleep_for(20ms);
   }
   return std::nullopt;
@@ -186,6 +211,17 @@ host::pixel::Image Window::pixels() const {
   }
   XDestroyImage(image);
   return picture;
+}
+
+std::pair<int, int> Window::size() const {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(x(server_->display()), id_, &attributes) == 0) return {0, 0};
+  return {attributes.width, attributes.height};
+}
+
+void Window::resize(int width, int height) const {
+  xdotool(
+      {"windowsize", "--sync", std::to_string(id_), std::to_string(width), std::to_string(height)});
 }
 
 void Window::xdotool(std::vector<std::string> args) const {

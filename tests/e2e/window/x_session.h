@@ -37,9 +37,12 @@ class XServer {
   void* display() const { return display_; }  // the test's own connection (Display*)
   // Stops the server, the test's own connection closed first.
   void stop();
+  // Starts a window manager (openbox) on it; false when there is none to start.
+  bool start_window_manager();
 
  private:
   testing_support::XServer server_;
+  pid_t manager_pid_ = -1;
   void* display_ = nullptr;
   std::string problem_;
 };
@@ -74,6 +77,9 @@ class Window {
 
   // The window's pixels as the X server holds them.
   host::pixel::Image pixels() const;
+  // Its inner size, as the window manager left it.
+  std::pair<int, int> size() const;
+  void resize(int width, int height) const;
   void keys(const std::vector<std::string>& names) const;  // xdotool key names: Down, F3
   void move_pointer(int x, int y) const;                   // window pixels
   void click() const;                                      // the left button

@@ -81,5 +81,44 @@ TEST(WindowOptionsTest, ThePointerFindsItsEmulatedPixel) {
   }
 }
 
+TEST(WindowOptionsTest, ThePictureTakesTheLargestWholeScaleThatFitsCentred) {
+  struct Case {
+    Size window;
+    bool four_by_three;
+    Layout layout;
+  };
+  const Case cases[] = {
+      {{1280, 800}, false, {2, {0, 0}, {1280, 800}}},
+      {{960, 600}, false, {1, {160, 100}, {640, 400}}},     // 1.5 times: 1, centred
+      {{1920, 1080}, false, {2, {320, 140}, {1280, 800}}},  // the height decides
+      {{2048, 1536}, false, {3, {64, 168}, {1920, 1200}}},
+      {{600, 300}, false, {1, {-20, -50}, {640, 400}}},  // smaller: its middle
+      {{1920, 1440}, true, {3, {0, 0}, {1920, 1440}}},
+      {{1920, 1200}, true, {2, {320, 120}, {1280, 960}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
+    EXPECT_EQ(fit(c.window, {640, 400}, c.four_by_three), c.layout);
+  }
+}
+
+TEST(WindowOptionsTest, TheFirstWindowFitsTheScreenAtMostAtTheScaleAsked) {
+  struct Case {
+    Size screen;
+    WindowOptions options;
+    int scale;
+  };
+  const Case cases[] = {
+      {{1920, 1200}, {2, false}, 2}, {{1920, 1200}, {3, false}, 3},
+      {{1920, 1150}, {3, false}, 2},  // AT 4:3 or 3 x 400 taller than the screen
+      {{1920, 1200}, {3, true}, 2},  {{1920, 1200}, {8, false}, 3},
+      {{800, 600}, {2, false}, 1},   {{320, 200}, {4, false}, 1},  // never less than 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.height << " " << c.options.scale);
+    EXPECT_EQ(first_scale(c.screen, {640, 400}, c.options), c.scale);
+  }
+}
+
 }  // namespace
 }  // namespace host::window

@@ -51,10 +51,10 @@ void draw_mouse_cursor(const DisplayView& view, Image& image, Area area) {
   }
 }
 
-// Calls paint(column, row, x, y) for each pixel of `area` that a text cell covers, with the
-// cell's column and row and the pixel's place in the cell.
-template <typename Paint>
-void for_each_cell_pixel(const DisplayView& view, Area area, Paint&& paint) {
+// For each text cell `area` reaches, begin(cell), then pixel(px, py, x, y) for each of its
+// pixels in the area: the pixel in the picture and its place in the cell.
+template <typename Begin, typename Pixel>
+void for_each_cell_pixel(const DisplayView& view, Area area, Begin&& begin, Pixel&& pixel) {
   const int height = view.cell_height;
   const int last_row = std::min(view.rows, (area.y2 + height - 1) / height);
   const int last_column = std::min(view.columns, (area.x2 + kCellWidth - 1) / kCellWidth);
@@ -66,9 +66,9 @@ void for_each_cell_pixel(const DisplayView& view, Area area, Paint&& paint) {
       const int left = column * kCellWidth;
       const int x1 = std::max(area.x1 - left, 0);
       const int x2 = std::min(area.x2 - left, kCellWidth);
-      paint.begin(view.at(column, row));
+      begin(view.at(column, row));
       for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x < x2; ++x) paint.pixel(left + x, top + y, x, y);
+        for (int x = x1; x < x2; ++x) pixel(left + x, top + y, x, y);
       }
     }
   }
@@ -146,21 +146,17 @@ void Renderer::render(const DisplayView& view, Image& image, Area area) const {
 }
 
 void Renderer::pc98_text(const DisplayView& view, Image& image, Area area) const {
-  struct Paint {
-    const GlyphSource& glyphs;
-    const DisplayView& view;
-    Image& image;
-    Pc98Cell shown{};
-    uint32_t rgb = 0;
-    void begin(const platform::DisplayCell& cell) {
-      shown = pc98_attributed(glyphs.cell(cell.code, cell.part, view.user_characters), cell);
-      rgb = pc98_text_rgb(shown.colour);
-    }
-    void pixel(int px, int py, int x, int y) {
-      if (lit(shown.rows, x, y)) image.at(px, py) = rgb;
-    }
-  };
-  for_each_cell_pixel(view, area, Paint{glyphs_, view, image});
+  Pc98Cell shown{};
+  uint32_t rgb = 0;
+  for_each_cell_pixel(
+      view, area,
+      [&](const platform::DisplayCell& cell) {
+        shown = pc98_attributed(glyphs_.cell(cell.code, cell.part, view.user_characters), cell);
+        rgb = pc98_text_rgb(shown.colour);
+      },
+      [&](int px, int py, int x, int y) {
+        if (lit(shown.rows, x, y)) image.at(px, py) = rgb;
+      });
 }
 
 // The display driver painted each cell's ink and paper on the plane; the glyph says which of the
@@ -170,38 +166,30 @@ void Renderer::plane_text(const DisplayView& view, Image& image, Area area) cons
   for (int y = area.y1; y < area.y2; ++y) {
     for (int x = area.x1; x < area.x2; ++x) image.at(x, y) = view.palette.rgb[plane.paper(x, y)];
   }
-  struct Paint {
-    const GlyphSource& glyphs;
-    const DisplayView& view;
-    Image& image;
-    CellRows rows{};
-    void begin(const platform::DisplayCell& cell) {
-      rows = glyphs.cell(cell.code, cell.part, view.user_characters);
-    }
-    void pixel(int px, int py, int x, int y) {
-      if (lit(rows, x, y) && view.plane->contains(px, py)) {
-        image.at(px, py) = view.palette.rgb[view.plane->ink(px, py)];
-      }
-    }
-  };
-  for_each_cell_pixel(view, area, Paint{glyphs_, view, image});
+  CellRows rows{};
+  for_each_cell_pixel(
+      view, area,
+      [&](const platform::DisplayCell& cell) {
+        rows = glyphs_.cell(cell.code, cell.part, view.user_characters);
+      },
+      [&](int px, int py, int x, int y) {
+        if (lit(rows, x, y) && plane.contains(px, py)) {
+          image.at(px, py) = view.palette.rgb[plane.ink(px, py)];
+        }
+      });
 }
 
 void Renderer::text_mode(const DisplayView& view, Image& image, Area area) const {
-  struct Paint {
-    const GlyphSource& glyphs;
-    const DisplayView& view;
-    Image& image;
-    CellRows rows{};
-    uint32_t fg = 0, bg = 0;
-    void begin(const platform::DisplayCell& cell) {
-      rows = glyphs.cell(cell.code, cell.part, view.user_characters);
-      fg = view.palette.rgb[cell.fg & 0x0F];
-      bg = view.palette.rgb[cell.bg & 0x0F];
-    }
-    void pixel(int px, int py, int x, int y) { image.at(px, py) = lit(rows, x, y) ? fg : bg; }
-  };
-  for_each_cell_pixel(view, area, Paint{glyphs_, view, image});
+  CellRows rows{};
+  uint32_t fg = 0, bg = 0;
+  for_each_cell_pixel(
+      view, area,
+      [&](const platform::DisplayCell& cell) {
+        rows = glyphs_.cell(cell.code, cell.part, view.user_characters);
+        fg = view.palette.rgb[cell.fg & 0x0F];
+        bg = view.palette.rgb[cell.bg & 0x0F];
+      },
+      [&](int px, int py, int x, int y) { image.at(px, py) = lit(rows, x, y) ? fg : bg; });
 }
 
 }  // namespace host::pixel

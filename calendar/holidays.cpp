@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "calendar/month_calendar.h"
+#include "calendar/holiday_law.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int monday = 0;
 constexpr int weekday_colours[7] = {7, 7, 7, 7, 7, 5, 2};
 // Colour by mark; an ordinary day keeps its weekday's colour.
 constexpr int no_colour = -1;
-constexpr int mark_colours[4] = {no_colour, 2, 3, 6};
+constexpr int mark_colours[5] = {no_colour, 2, 3, 6, 3};
 constexpr int substitute_colour = 3;
 
 void mark_day(HolidayMarks& marks, int month, int day, HolidayMark mark) {
@@ -82,8 +82,11 @@ EquinoxDays cal_equinox_days(int year) {
   return {static_cast<int>(vernal), static_cast<int>(autumnal)};
 }
 
-HolidayMarks cal_holiday_marks(int year) {
+namespace {
+
+HolidayMarks fixed_list_marks(int year) {
   HolidayMarks marks{};
+  marks.colour_finds_substitutes = true;
   for (const FixedHoliday& h : fixed_holidays) mark_day(marks, h.month, h.day, h.mark);
   EquinoxDays equinox = cal_equinox_days(year);
   mark_day(marks, 3, equinox.vernal, mark_equinox);
@@ -91,9 +94,15 @@ HolidayMarks cal_holiday_marks(int year) {
   return marks;
 }
 
+}  // namespace
+
+HolidayMarks cal_holiday_marks(int year, HolidayRules rules) {
+  return rules == HolidayRules::fixed ? fixed_list_marks(year) : cal_law_holiday_marks(year);
+}
+
 int cal_day_colour(int weekday, int mark, int mark_of_day_before) {
   assert(weekday >= 0 && weekday < 7);
-  assert(mark >= mark_ordinary && mark <= mark_equinox);
+  assert(mark >= mark_ordinary && mark <= mark_substitute);
   int colour = weekday_colours[weekday];
   if (mark_colours[mark] != no_colour) colour = mark_colours[mark];
   bool sunday_holiday = mark_of_day_before == mark_fixed || mark_of_day_before == mark_equinox;

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 
 #include "calendar/day_digits.h"
 #include "calendar/holidays.h"
 #include "console/console.h"
 #include "machine/dos.h"
+#include "machine/holiday_setting.h"
 #include "machine/machine_mode.h"
 #include "machine/screen_library.h"
 
@@ -94,13 +96,15 @@ void cal_draw() {
 
 void cal_draw_month(int year, int month, int today, int monday_column, int first_row) {
   assert(month >= 1 && month <= 12);
-  HolidayMarks holiday_marks = cal_holiday_marks(year);
+  const HolidayMarks holiday_marks = cal_holiday_marks(year, machine_holiday_rules());
+  const uint8_t(&marks)[32] = holiday_marks.mark[month];
   int weekday = cal_first_weekday(year, month);
   int row = first_row;
   const int length = cal_month_length(year, month);
   for (int day = 1; day <= length; ++day) {
-    int colour =
-        cal_day_colour(weekday, holiday_marks.mark[month][day], holiday_marks.mark[month][day - 1]);
+    const int before =
+        holiday_marks.colour_finds_substitutes ? int{marks[day - 1]} : int{mark_ordinary};
+    int colour = cal_day_colour(weekday, marks[day], before);
     con_locate(monday_column + 3 * weekday, row);
     con_attr(static_cast<uint8_t>(colour | (day == today ? attr_highlight : 0)));
     char number[12];  // "%2u" of any unsigned

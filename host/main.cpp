@@ -36,6 +36,8 @@ constexpr std::string_view kUsage =
     "terminal\n"
     "  KOYOMI_TEXT       auto (default), sjis or utf-8: how menu files are read; auto takes a\n"
     "                    valid UTF-8 file with a non-ASCII character as UTF-8\n"
+    "  KOYOMI_HOLIDAYS   law (default): the holidays by the law of the year shown; fixed: the\n"
+    "                    fixed list of 1991 for every year\n"
     "\n"
     "Script tokens: esc enter up down left right f1..f10 space tab bs, a single character,\n"
     "shift+KEY, ctrl+LETTER, mouse:X,Y,B, click:X,Y, tick:N, at:YYYY-MM-DDTHH:MM:SS, snap:PATH;\n"

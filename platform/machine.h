@@ -26,6 +26,10 @@ namespace platform {
 
 constexpr size_t kDefaultHeapBytes = 512 * 1024;
 
+// Which holidays the calendar marks: those of the law of the year shown, or the fixed list of
+// dates (and the drift formula of the equinoxes) that the machine of 1991 had for every year.
+enum class HolidayRules { Law, Fixed };
+
 struct MachineOptions {
   Family family = Family::Pc98;
   int rows = 25;                         // text rows the BIOS reports after the set-up, 20-31
@@ -38,6 +42,7 @@ struct MachineOptions {
   std::optional<size_t> heap_limit = kDefaultHeapBytes;
   std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
   TextReading text;                 // how files written on the host are read
+  HolidayRules holidays = HolidayRules::Law;
 };
 
 // Why a DOS file open failed, for a host that names the file after a failed read.

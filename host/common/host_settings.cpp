@@ -36,6 +36,8 @@ constexpr Choice<platform::Family> kMachines[] = {{"pc98", platform::Family::Pc9
 constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth::Narrow},
                                                        {"wide", AmbiguousWidth::Wide},
                                                        {"ascii", AmbiguousWidth::Ascii}};
+constexpr Choice<platform::HolidayRules> kHolidayRules[] = {
+    {"law", platform::HolidayRules::Law}, {"fixed", platform::HolidayRules::Fixed}};
 constexpr std::string_view kPrefix = "KOYOMI_";
 constexpr int kMinRows = 20;
 constexpr int kMaxRows = 31;
@@ -158,17 +160,25 @@ Problem read_text(std::string_view value, HostSettings& settings, HostNames) {
   return std::nullopt;
 }
 
+Problem read_holidays(std::string_view value, HostSettings& settings, HostNames) {
+  const auto rules = choose(kHolidayRules, value);
+  if (!rules) return "must be law or fixed: " + std::string(value);
+  settings.machine.holidays = *rules;
+  return std::nullopt;
+}
+
 struct Setting {
   const char* name;
   Problem (*read)(std::string_view value, HostSettings& settings, HostNames hosts);
 };
 
 constexpr Setting kSettings[] = {
-    {"KOYOMI_MACHINE", read_machine}, {"KOYOMI_ROWS", read_rows},
-    {"KOYOMI_HOST", read_host},       {"KOYOMI_CLOCK", read_clock},
-    {"KOYOMI_INPUT", read_input},     {"KOYOMI_SCREEN", read_screen},
-    {"KOYOMI_TRACE", read_trace},     {"KOYOMI_AMBIGUOUS", read_ambiguous},
-    {"KOYOMI_FONT", read_font},       {"KOYOMI_TEXT", read_text},
+    {"KOYOMI_MACHINE", read_machine},   {"KOYOMI_ROWS", read_rows},
+    {"KOYOMI_HOST", read_host},         {"KOYOMI_CLOCK", read_clock},
+    {"KOYOMI_INPUT", read_input},       {"KOYOMI_SCREEN", read_screen},
+    {"KOYOMI_TRACE", read_trace},       {"KOYOMI_AMBIGUOUS", read_ambiguous},
+    {"KOYOMI_FONT", read_font},         {"KOYOMI_TEXT", read_text},
+    {"KOYOMI_HOLIDAYS", read_holidays},
 };
 
 }  // namespace

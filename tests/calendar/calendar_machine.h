@@ -15,8 +15,9 @@ inline platform::CivilTime civil(int year, int month, int day, int hour = 12, in
 
 class CalendarMachine : public testing_support::TestMachine {
  public:
-  CalendarMachine(platform::Family family, const platform::CivilTime& start)
-      : TestMachine(options(family, start)) {
+  CalendarMachine(platform::Family family, const platform::CivilTime& start,
+                  platform::HolidayRules holidays = platform::HolidayRules::Law)
+      : TestMachine(options(family, start, holidays)) {
     if (family == platform::Family::At) vga_open(18, 640, 480);
     trace_lines();
   }
@@ -28,11 +29,12 @@ class CalendarMachine : public testing_support::TestMachine {
   }
 
  private:
-  static platform::MachineOptions options(platform::Family family,
-                                          const platform::CivilTime& start) {
+  static platform::MachineOptions options(platform::Family family, const platform::CivilTime& start,
+                                          platform::HolidayRules holidays) {
     platform::MachineOptions o;
     o.family = family;
     o.clock_start = start;
+    o.holidays = holidays;
     return o;
   }
 };

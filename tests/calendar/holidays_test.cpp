@@ -117,7 +117,7 @@ int marked_days(const HolidayMarks& marks, int month) {
 }
 
 TEST(HolidayMarks, FixedDatesBetweenDayAndEquinoxesOf1991) {
-  HolidayMarks marks = cal_holiday_marks(1991);
+  HolidayMarks marks = cal_holiday_marks(1991, HolidayRules::fixed);
   struct Mark {
     int month, day, mark;
   };
@@ -144,7 +144,7 @@ TEST(HolidayMarks, EquinoxOutsideTheMonthMarksNothing) {
     bool vernal_outside = days.vernal < 1 || days.vernal > 31;
     bool autumnal_outside = days.autumnal < 1 || days.autumnal > 31;
     ASSERT_TRUE(vernal_outside || autumnal_outside);
-    HolidayMarks marks = cal_holiday_marks(year);
+    HolidayMarks marks = cal_holiday_marks(year, HolidayRules::fixed);
     EXPECT_EQ(marked_days(marks, 3), vernal_outside ? 0 : 1);
     EXPECT_EQ(marked_days(marks, 9), autumnal_outside ? 1 : 2);  // 15 September, the equinox
   }
@@ -153,8 +153,8 @@ TEST(HolidayMarks, EquinoxOutsideTheMonthMarksNothing) {
 }
 
 TEST(HolidayMarks, TableIsRebuiltForEachYear) {
-  HolidayMarks y1991 = cal_holiday_marks(1991);
-  HolidayMarks y1992 = cal_holiday_marks(1992);
+  HolidayMarks y1991 = cal_holiday_marks(1991, HolidayRules::fixed);
+  HolidayMarks y1992 = cal_holiday_marks(1992, HolidayRules::fixed);
   EXPECT_EQ(y1991.mark[3][21], mark_equinox);
   EXPECT_EQ(y1992.mark[3][21], mark_ordinary);
   EXPECT_EQ(y1992.mark[3][20], mark_equinox);
@@ -182,6 +182,10 @@ TEST(DayColour, RulesInTheirOrder) {
       {"equinox on a monday after a sunday holiday", mon, 3, 1, 3},
       {"monday after an ordinary sunday", mon, 0, 0, 7},
       {"tuesday after a holiday is no substitute", 1, 0, 1, 7},
+      // The law's marks hold their substitutes, and the day before is passed as ordinary.
+      {"marked substitute on a wednesday", 2, 4, 0, 3},
+      {"marked substitute on a monday", mon, 4, 0, 3},
+      {"named holiday on a monday after a sunday holiday", mon, 1, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -94,8 +94,9 @@ std::string two_columns(int day) {
   return (day < 10 ? " " : "") + std::to_string(day);
 }
 
+// The fixed list of dates was right for these years but for the one-day holidays.
 TEST(MonthGrid, RealCalendarAndHolidaysOf1989To1995) {
-  CalendarMachine machine(Family::Pc98, civil(1991, 5, 6));
+  CalendarMachine machine(Family::Pc98, civil(1991, 5, 6), platform::HolidayRules::Fixed);
   for (const auto& [year, list] : real_holidays) {
     std::map<std::pair<int, int>, int> holidays = holiday_colours(year);
     for (int month = 1; month <= 12; ++month) {
@@ -151,18 +152,27 @@ TEST(MonthGrid, FebruaryLengthAndLastRow) {
 }
 
 TEST(MonthGrid, MayOf1991AndAMaySundayFourth) {
+  using platform::HolidayRules;
   struct Case {
     int year;
+    HolidayRules rules;
     const char* colours;  // colour of each day from the 1st
   };
   const Case cases[] = {
-      {1991, "7723237777527777752777775277777"},
+      {1991, HolidayRules::Fixed, "7723237777527777752777775277777"},
+      {1991, HolidayRules::Law, "7723237777527777752777775277777"},
       // 4 May 1997 is a Sunday between holidays; the 5th is a holiday, not a substitute.
-      {1997, "7723277775277777527777752777775"},
+      {1997, HolidayRules::Fixed, "7723277775277777527777752777775"},
+      // By the law a Sunday between two holidays is a plain Sunday.
+      {1997, HolidayRules::Law, "7722277775277777527777752777775"},
+      // 2009: Sunday 3 May puts its substitute on Wednesday the 6th, after the 4th and 5th;
+      // the fixed list has the 4th between and the Monday as a substitute.
+      {2009, HolidayRules::Fixed, "7523277752777775277777527777752"},
+      {2009, HolidayRules::Law, "7522237752777775277777527777752"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.year);
-    CalendarMachine machine(Family::Pc98, civil(1991, 5, 6));
+    SCOPED_TRACE(std::to_string(c.year) + (c.rules == HolidayRules::Law ? " law" : " fixed"));
+    CalendarMachine machine(Family::Pc98, civil(1991, 5, 6), c.rules);
     cal_draw_month(c.year, 5, 0, 57, 7);
     platform::DisplayView view = machine.view();
     int row = 7;

@@ -53,6 +53,7 @@ TEST(HostSettingsTest, NothingSetGivesTheDefaults) {
   EXPECT_EQ(s.input_script, "");
   EXPECT_EQ(s.screen_path, "");
   EXPECT_EQ(s.ambiguous, AmbiguousWidth::Narrow);
+  EXPECT_EQ(s.machine.holidays, platform::HolidayRules::Law);
 }
 
 TEST(HostSettingsTest, EmptyValuesCountAsUnset) {
@@ -105,6 +106,10 @@ TEST(HostSettingsTest, TheOtherChoices) {
             platform::TextEncoding::ShiftJis);
   EXPECT_EQ(settings_of({{"KOYOMI_TEXT", "utf-8"}}).machine.text.encoding,
             platform::TextEncoding::Utf8);
+  EXPECT_EQ(settings_of({{"KOYOMI_HOLIDAYS", "fixed"}}).machine.holidays,
+            platform::HolidayRules::Fixed);
+  EXPECT_EQ(settings_of({{"KOYOMI_HOLIDAYS", "law"}}).machine.holidays,
+            platform::HolidayRules::Law);
 }
 
 TEST(HostSettingsTest, DriveMappingsComeFromTheEnvironment) {
@@ -149,6 +154,8 @@ TEST(HostSettingsTest, EachBadSettingIsNamedInOneLine) {
       {{{"KOYOMI_INPUT", "@"}}, "KOYOMI_INPUT cannot read : No such file or directory"},
       {{{"KOYOMI_AMBIGUOUS", "half"}}, "KOYOMI_AMBIGUOUS must be narrow, wide or ascii: half"},
       {{{"KOYOMI_TEXT", "utf8"}}, "KOYOMI_TEXT must be auto, sjis or utf-8: utf8"},
+      {{{"KOYOMI_HOLIDAYS", "Law"}}, "KOYOMI_HOLIDAYS must be law or fixed: Law"},
+      {{{"KOYOMI_HOLIDAYS", "1991"}}, "KOYOMI_HOLIDAYS must be law or fixed: 1991"},
       {{{"KOYOMI_SCREEN", dir.file("no/screen.txt")}},
        "KOYOMI_SCREEN cannot write " + dir.file("no/screen.txt") + ": No such file or directory"},
       {{{"KOYOMI_SCREEN", dir.path()}},

@@ -1,5 +1,6 @@
 // The right-hand panel of a whole run: May 1991 on Monday the 6th, a substitute holiday, at
-// 10:00:00, in both machine modes.
+// 10:00:00, in both machine modes, with the holidays by law (the default) and the fixed list,
+// which agree on that month.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,8 +40,9 @@ const char* const digit_six[5] = {"###", "#..", "###", "#.#", "###"};
 
 struct ModeCase {
   const char* machine;
-  char title_fg;  // emphasis: underline in PC-98 mode, bold (a dim shade) in AT mode
-  char today_fg;  // highlight: reverse in PC-98 mode, bold in AT mode
+  const char* holidays;  // KOYOMI_HOLIDAYS, or empty for the default
+  char title_fg;         // emphasis: underline in PC-98 mode, bold (a dim shade) in AT mode
+  char today_fg;         // highlight: reverse in PC-98 mode, bold in AT mode
   char today_bg;
 };
 
@@ -48,7 +50,8 @@ class WholeMonth : public ::testing::TestWithParam<ModeCase> {
  protected:
   Dump run_to_dump() {
     calendar_e2e::CalendarRun run =
-        scratch_.run(GetParam().machine, "1991-05-06T10:00:00", scratch_.snap("s.txt") + " esc");
+        scratch_.run(GetParam().machine, "1991-05-06T10:00:00", scratch_.snap("s.txt") + " esc",
+                     GetParam().holidays);
     EXPECT_EQ(run.result.exit_code, 1) << run.result.stderr_text;
     return calendar_e2e::read_dump(scratch_.dir().file("s.txt"));
   }
@@ -108,8 +111,14 @@ TEST_P(WholeMonth, BlockDigitsOfTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeMonth,
-                         ::testing::Values(ModeCase{"pc98", '7', '0', '3'},
-                                           ModeCase{"at", 'F', 'B', '0'}),
-                         [](const auto& info) { return std::string(info.param.machine); });
+                         ::testing::Values(ModeCase{"pc98", "", '7', '0', '3'},
+                                           ModeCase{"at", "", 'F', 'B', '0'},
+                                           ModeCase{"pc98", "fixed", '7', '0', '3'},
+                                           ModeCase{"at", "fixed", 'F', 'B', '0'}),
+                         [](const auto& info) {
+                           const std::string holidays = info.param.holidays;
+                           return std::string(info.param.machine) +
+                                  (holidays.empty() ? "" : "_" + holidays);
+                         });
 
 }  // namespace

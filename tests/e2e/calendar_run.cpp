@@ -1,5 +1,6 @@
 #include "calendar_run.h"
 
+#include <map>
 #include <sstream>
 
 #include "host/common/glyphs.h"
@@ -53,15 +54,15 @@ CalendarScratch::CalendarScratch() {
 }
 
 CalendarRun CalendarScratch::run(const std::string& machine, const std::string& clock,
-                                 const std::string& script) const {
+                                 const std::string& script, const std::string& holidays) const {
   dir_.write("trace.txt", "");  // the machine appends to it
+  std::map<std::string, std::string> environment = {{"KOYOMI_MACHINE", machine},
+                                                    {"KOYOMI_CLOCK", clock},
+                                                    {"KOYOMI_INPUT", script},
+                                                    {"KOYOMI_TRACE", dir_.file("trace.txt")}};
+  if (!holidays.empty()) environment["KOYOMI_HOLIDAYS"] = holidays;
   CalendarRun run;
-  run.result = testing_support::run_koyomi({},
-                                           {{"KOYOMI_MACHINE", machine},
-                                            {"KOYOMI_CLOCK", clock},
-                                            {"KOYOMI_INPUT", script},
-                                            {"KOYOMI_TRACE", dir_.file("trace.txt")}},
-                                           dir_.path());
+  run.result = testing_support::run_koyomi({}, environment, dir_.path());
   run.trace = dir_.read("trace.txt");
   return run;
 }

@@ -32,9 +32,10 @@ class CalendarScratch {
   CalendarScratch();
   const testing_support::ScratchDir& dir() const { return dir_; }
   std::string snap(const std::string& name) const { return "snap:" + dir_.file(name); }
-  // machine: "pc98" or "at"; clock: "YYYY-MM-DDTHH:MM:SS".
-  CalendarRun run(const std::string& machine, const std::string& clock,
-                  const std::string& script) const;
+  // machine: "pc98" or "at"; clock: "YYYY-MM-DDTHH:MM:SS"; holidays: KOYOMI_HOLIDAYS, none
+  // when empty.
+  CalendarRun run(const std::string& machine, const std::string& clock, const std::string& script,
+                  const std::string& holidays = "") const;
 
  private:
   testing_support::ScratchDir dir_;

@@ -94,8 +94,14 @@ void Job::for_command(std::string_view rest) {
     const LineText each = substituted(command, line->variable, value);
     // With echo on, DOS shows each command the loop runs, after its prompt.
     if (echo_) std::fprintf(options_.out, "\n%s%s\n", prompt().c_str(), each.text.c_str());
+    const size_t depth = frames_.size();
+    const size_t next_line = frames_.back().next;
     execute(each);
-    if (frames_.empty()) break;  // EXIT, or a missing label, ended the job
+    in_for_ = false;          // a CALLed file has loops of its own
+    run_frames_above(depth);  // and ends before the next word
+    in_for_ = true;
+    // EXIT or a missing label ended the job; GOTO leaves the loop.
+    if (frames_.size() < depth || frames_.back().next != next_line) break;
   }
   in_for_ = false;
 }

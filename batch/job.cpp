@@ -84,7 +84,15 @@ int Job::run(const std::string& name, const std::vector<std::string>& arguments)
     return 1;
   }
   if (frames_.empty()) return 1;  // found but not readable
-  while (!frames_.empty()) {
+  run_frames_above(0);
+  std::fflush(options_.out);
+  return errorlevel_;
+}
+
+// Runs lines until no more than `depth` batch files are left: all of them for the job, or a
+// file CALLed from inside a FOR, which ends before the loop goes on.
+void Job::run_frames_above(size_t depth) {
+  while (frames_.size() > depth) {
     if (terminal_.take_interrupt()) {
       interrupted();
       continue;
@@ -98,8 +106,6 @@ int Job::run(const std::string& name, const std::vector<std::string>& arguments)
     const std::optional<std::string> text = frame.script.lines[number];
     run_line(text, number);
   }
-  std::fflush(options_.out);
-  return errorlevel_;
 }
 
 // A CALLed batch file gives its caller back the echo state it had.

@@ -83,6 +83,7 @@ class Job {
   std::optional<std::string> find_batch_file(std::string_view word, bool on_path);
   bool start_batch(std::string_view name, std::string_view arguments, bool called,
                    bool on_path = true);
+  void run_frames_above(size_t depth);
   void end_frame();
   bool exists(std::string_view path) const;
   void interrupted();

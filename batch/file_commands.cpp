@@ -177,100 +177,123 @@ void Job::type(std::string_view rest) {
   std::fwrite(bytes.data(), 1, bytes.size(), streams_.out);
 }
 
-// COPY source [target]: a file, the files a wildcard matches (each into a target directory,
-// or all of them joined into one target file), or a+b joined. Joined files are text: each
-// source up to its end-of-file mark, and the mark after the whole.
-void Job::copy(std::string_view rest) {
-  std::optional<std::vector<std::string>> given = parameters(rest, 1);
-  if (!given) return;
-  std::vector<std::string>& words = *given;
+namespace {
+
+// "a + b c" and "a+b c": the sources run on while a "+" joins them; then the target, if any.
+struct CopyLine {
   std::vector<std::string> sources;
+  std::optional<std::string> target;
+  bool wildcards = false;
+};
+
+CopyLine copy_line(const std::vector<std::string>& words) {
+  CopyLine line;
   std::string source_text = words[0];
   size_t next_word = 1;
-  // "a + b c" and "a+b c": the sources run on while a "+" joins them.
   while (next_word < words.size() &&
          (source_text.back() == '+' || words[next_word].front() == '+')) {
     source_text += words[next_word++];
   }
   for (size_t start = 0; start <= source_text.size();) {
     const size_t end = std::min(source_text.find('+', start), source_text.size());
-    if (end > start) sources.push_back(source_text.substr(start, end - start));
+    if (end > start) line.sources.push_back(source_text.substr(start, end - start));
     start = end + 1;
   }
-  const bool joined = sources.size() > 1;
-  // With no target a file comes into the current directory, and joined files onto the first.
-  const std::string target_text =
-      next_word < words.size() ? words[next_word] : (joined ? sources[0] : ".");
-  const bool listed = joined || has_wildcards(source_text);
+  if (next_word < words.size()) line.target = words[next_word];
+  line.wildcards = has_wildcards(source_text);
+  return line;
+}
 
+std::string copied_line(int copied) {
+  char line[40];
+  std::snprintf(line, sizeof line, "%9d file(s) copied\n", copied);
+  return line;
+}
+
+}  // namespace
+
+// COPY source [target]: a file, the files a wildcard matches (each into a target directory,
+// or all of them joined into one target file), or a+b joined. Joined files are text: each
+// source up to its end-of-file mark, and the mark after the whole.
+void Job::copy(std::string_view rest) {
+  const std::optional<std::vector<std::string>> given = parameters(rest, 1);
+  if (!given) return;
+  const CopyLine line = copy_line(*given);
+  const bool joined = line.sources.size() > 1;
   std::vector<std::string> files;
-  for (const std::string& source : sources) {
+  for (const std::string& source : line.sources) {
     const std::vector<std::string> found = matching_files(source);
     if (found.empty() && !has_wildcards(source)) {
       say("File not found - " + source);
-      write_out("        0 file(s) copied\n");
+      write_out(copied_line(0));
       return;
     }
     files.insert(files.end(), found.begin(), found.end());
   }
   if (files.empty()) {
-    say("File not found - " + source_text);
-    write_out("        0 file(s) copied\n");
+    say("File not found - " + (*given)[0]);
+    write_out(copied_line(0));
     return;
   }
+  // With no target a file comes into the current directory, and joined files onto the first.
+  const std::string target_text = line.target.value_or(joined ? line.sources[0] : ".");
   const std::string target_absolute = place_.absolute(target_text);
-  const std::optional<std::string> target_directory =
-      platform::resolve_dos_directory(target_absolute, place_.drives());
-  const bool into_directory = target_directory.has_value();
-  const std::optional<std::string> target_file =
-      into_directory ? std::nullopt
-                     : platform::resolve_dos_path(target_absolute, place_.drives(), true);
-  if (!into_directory && !target_file) {
-    say("Path not found");
-    write_out("        0 file(s) copied\n");
+  if (const std::optional<std::string> directory =
+          platform::resolve_dos_directory(target_absolute, place_.drives())) {
+    write_out(copied_line(copy_each(files, *directory, std::nullopt, joined || line.wildcards)));
     return;
   }
-
-  int copied = 0;
-  if (!into_directory && (joined || files.size() > 1)) {
-    std::string bytes;
-    for (const std::string& file : files) {
-      if (listed) write_out(last_component(file) + "\n");
-      std::string text;
-      if (host::read_whole_file(file, text)) continue;
-      bytes += text.substr(0, text.find(kEndOfFileMark));
-    }
-    bytes += kEndOfFileMark;
-    if (write_whole(*target_file, bytes, new_file_mode())) {
-      copied = 1;
-    } else {
-      say("Insufficient disk space");
-    }
+  const std::optional<std::string> target_file =
+      platform::resolve_dos_path(target_absolute, place_.drives(), true);
+  if (!target_file) {
+    say("Path not found");
+    write_out(copied_line(0));
+  } else if (joined || files.size() > 1) {
+    write_out(copied_line(copy_joined(files, *target_file) ? 1 : 0));
   } else {
-    for (const std::string& file : files) {
-      const std::string target =
-          into_directory ? *target_directory + "/" + last_component(file) : *target_file;
-      if (listed) write_out(last_component(file) + "\n");
-      if (same_file(file, target)) {
-        say("File cannot be copied onto itself");
-        continue;
-      }
-      std::string bytes;
-      struct stat status {};
-      if (host::read_whole_file(file, bytes) || ::stat(file.c_str(), &status) != 0) {
-        say("File not found - " + last_component(file));
-        continue;
-      }
-      if (!write_whole(target, bytes, status.st_mode & 0777)) {
-        say("Insufficient disk space");
-        break;
-      }
-      ++copied;
-    }
+    write_out(copied_line(copy_each(files, "", target_file, line.wildcards)));
   }
-  char line[40];
-  std::snprintf(line, sizeof line, "%9d file(s) copied\n", copied);
-  write_out(line);
+}
+
+// The sources joined as text into one file; false when the disk could not take it.
+bool Job::copy_joined(const std::vector<std::string>& files, const std::string& target) {
+  std::string bytes;
+  for (const std::string& file : files) {
+    write_out(last_component(file) + "\n");
+    std::string text;
+    if (host::read_whole_file(file, text)) continue;
+    bytes += text.substr(0, text.find(kEndOfFileMark));
+  }
+  bytes += kEndOfFileMark;
+  if (write_whole(target, bytes, new_file_mode())) return true;
+  say("Insufficient disk space");
+  return false;
+}
+
+// Each file as it is, into `directory` under its own name or as `target`; the number copied.
+int Job::copy_each(const std::vector<std::string>& files, const std::string& directory,
+                   const std::optional<std::string>& target, bool listed) {
+  int copied = 0;
+  for (const std::string& file : files) {
+    const std::string destination = target ? *target : directory + "/" + last_component(file);
+    if (listed) write_out(last_component(file) + "\n");
+    if (same_file(file, destination)) {
+      say("File cannot be copied onto itself");
+      continue;
+    }
+    std::string bytes;
+    struct stat status {};
+    if (host::read_whole_file(file, bytes) || ::stat(file.c_str(), &status) != 0) {
+      say("File not found - " + last_component(file));
+      continue;
+    }
+    if (!write_whole(destination, bytes, status.st_mode & 0777)) {
+      say("Insufficient disk space");
+      break;
+    }
+    ++copied;
+  }
+  return copied;
 }
 
 // DEL pattern: the files it names. "*.*" (or a directory's name) asks first. A directory

@@ -73,6 +73,9 @@ class Job {
   std::optional<std::string> open_redirections(const CommandPart& part, Streams& streams,
                                                OpenedStreams& opened) const;
   void run_pipeline(const std::vector<CommandPart>& parts);
+  struct Pipeline;
+  void start_host_parts(Pipeline& pipeline);
+  void run_internal_part(Pipeline& pipeline, size_t index);
   bool is_internal(const LineText& command) const;
   void run_command(const LineText& command);
   void run_external(const LineText& command, bool called);
@@ -112,6 +115,9 @@ class Job {
   void for_command(std::string_view rest);
   void type(std::string_view rest);
   void copy(std::string_view rest);
+  bool copy_joined(const std::vector<std::string>& files, const std::string& target);
+  int copy_each(const std::vector<std::string>& files, const std::string& directory,
+                const std::optional<std::string>& target, bool listed);
   void del(std::string_view rest);
   void ren(std::string_view rest);
   void md(std::string_view rest);

@@ -133,99 +133,130 @@ void Job::run_redirected(const CommandPart& part) {
   streams_ = outer;
 }
 
-void Job::run_pipeline(const std::vector<CommandPart>& parts) {
-  const size_t count = parts.size();
-  std::vector<OpenedStreams> opened(count);
-  std::vector<Streams> streams(count, streams_);
-  std::vector<bool> internal(count);
-  for (size_t i = 0; i < count; ++i) internal[i] = is_internal(parts[i].command);
+// A pipeline under way: its parts' streams and the links between them.
+struct Job::Pipeline {
+  explicit Pipeline(const std::vector<CommandPart>& pipeline_parts, const Streams& outer)
+      : parts(pipeline_parts),
+        opened(parts.size()),
+        streams(parts.size(), outer),
+        internal(parts.size()),
+        children(parts.size(), -1),
+        links(parts.size() - 1) {}
+  ~Pipeline() {
+    for (Link& link : links) close_link(link);
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
 
-  std::vector<Link> links(count - 1);
+  const std::vector<CommandPart>& parts;
+  std::vector<OpenedStreams> opened;
+  std::vector<Streams> streams;  // out nullptr: the link to the next part
+  std::vector<bool> internal;
+  std::vector<pid_t> children;
+  std::vector<Link> links;  // links[i] joins part i to part i + 1
+};
+
+namespace {
+
+Link make_link(bool between_internal_commands) {
+  Link link;
+  if (between_internal_commands) {
+    link.scratch = std::tmpfile();
+    if (link.scratch != nullptr) link.read = link.write = fileno(link.scratch);
+    return link;
+  }
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) == 0) {
+    link.read = ends[0];
+    link.write = ends[1];
+  }
+  return link;
+}
+
+void close_end(int& end) {
+  if (end >= 0) ::close(end);
+  end = -1;
+}
+
+}  // namespace
+
+void Job::run_pipeline(const std::vector<CommandPart>& parts) {
+  Pipeline pipeline(parts, streams_);
+  const size_t count = parts.size();
+  for (size_t i = 0; i < count; ++i) pipeline.internal[i] = is_internal(parts[i].command);
   for (size_t i = 0; i + 1 < count; ++i) {
-    Link& link = links[i];
-    if (internal[i] && internal[i + 1]) {
-      link.scratch = std::tmpfile();
-      if (link.scratch != nullptr) link.read = link.write = fileno(link.scratch);
-    } else {
-      int ends[2];
-      if (::pipe2(ends, O_CLOEXEC) == 0) {
-        link.read = ends[0];
-        link.write = ends[1];
-      }
-    }
+    pipeline.links[i] = make_link(pipeline.internal[i] && pipeline.internal[i + 1]);
+    pipeline.streams[i + 1].in = pipeline.links[i].read;
+    pipeline.streams[i].out = nullptr;
   }
   for (size_t i = 0; i < count; ++i) {
-    if (i > 0) streams[i].in = links[i - 1].read;
-    if (i + 1 < count) streams[i].out = nullptr;  // the link's write end, below
-  }
-  for (size_t i = 0; i < count; ++i) {
-    Streams own = streams[i];
-    if (const std::optional<std::string> problem = open_redirections(parts[i], own, opened[i])) {
+    if (const std::optional<std::string> problem =
+            open_redirections(parts[i], pipeline.streams[i], pipeline.opened[i])) {
       say(*problem);
-      for (Link& link : links) close_link(link);
       return;
     }
-    streams[i] = own;
   }
-
   std::fflush(streams_.out);
   terminal_.restore_modes();
-  std::vector<pid_t> children(count, -1);
-  for (size_t i = 0; i < count; ++i) {
-    if (internal[i]) continue;
-    const int out = streams[i].out != nullptr ? fileno(streams[i].out) : links[i].write;
-    children[i] = start_shell_command(host_command(parts[i].command), environment_.entries(),
-                                      {streams[i].in, out, fileno(options_.err)});
-  }
-  // The ends only host programs use are theirs now.
-  for (size_t i = 0; i + 1 < count; ++i) {
-    if (links[i].scratch != nullptr) continue;
-    if (!internal[i]) {
-      ::close(links[i].write);
-      links[i].write = -1;
-    }
-    if (!internal[i + 1]) {
-      ::close(links[i].read);
-      links[i].read = -1;
-    }
-  }
-
+  start_host_parts(pipeline);
   const auto previous_pipe_action = std::signal(SIGPIPE, SIG_IGN);
   for (size_t i = 0; i < count; ++i) {
-    if (!internal[i]) continue;
-    Streams part_streams = streams[i];
-    std::FILE* pipe_out = nullptr;
-    if (part_streams.out == nullptr) {
-      if (links[i].scratch != nullptr) {
-        part_streams.out = links[i].scratch;
-      } else {
-        pipe_out = part_streams.out = ::fdopen(links[i].write, "w");
-        links[i].write = -1;
-      }
-    }
-    if (part_streams.out == nullptr) continue;
-    const Streams outer = streams_;
-    streams_ = part_streams;
-    run_command(parts[i].command);
-    std::fflush(streams_.out);
-    streams_ = outer;
-    if (pipe_out != nullptr) std::fclose(pipe_out);  // the reader sees the end
-    if (i + 1 < count && links[i].scratch != nullptr) ::lseek(links[i].read, 0, SEEK_SET);
-    if (i > 0 && links[i - 1].scratch == nullptr && links[i - 1].read >= 0) {
-      ::close(links[i - 1].read);
-      links[i - 1].read = -1;
-    }
+    if (pipeline.internal[i]) run_internal_part(pipeline, i);
   }
   std::signal(SIGPIPE, previous_pipe_action);
-
   for (size_t i = 0; i < count; ++i) {
-    if (internal[i]) continue;
-    const int errorlevel = wait_for_child(children[i]);
+    if (pipeline.internal[i]) continue;
+    const int errorlevel = wait_for_child(pipeline.children[i]);
     if (i + 1 == count) errorlevel_ = errorlevel;
   }
-  for (Link& link : links) close_link(link);
   terminal_.restore_modes();
   if (terminal_.take_interrupt()) interrupted();
+}
+
+// The host programs start at once; the pipe ends only they use are theirs then.
+void Job::start_host_parts(Pipeline& pipeline) {
+  const size_t count = pipeline.parts.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (pipeline.internal[i]) continue;
+    const Streams& streams = pipeline.streams[i];
+    const int out = streams.out != nullptr ? fileno(streams.out) : pipeline.links[i].write;
+    pipeline.children[i] =
+        start_shell_command(host_command(pipeline.parts[i].command), environment_.entries(),
+                            {streams.in, out, fileno(options_.err)});
+  }
+  for (size_t i = 0; i + 1 < count; ++i) {
+    Link& link = pipeline.links[i];
+    if (link.scratch != nullptr) continue;
+    if (!pipeline.internal[i]) close_end(link.write);
+    if (!pipeline.internal[i + 1]) close_end(link.read);
+  }
+}
+
+// An internal part in the runner's process; after it, its pipe's write end closes, so the
+// reader sees the end, and a scratch file is wound back for the next part to read.
+void Job::run_internal_part(Pipeline& pipeline, size_t i) {
+  Streams streams = pipeline.streams[i];
+  Link* next = i + 1 < pipeline.parts.size() ? &pipeline.links[i] : nullptr;
+  std::FILE* pipe_out = nullptr;
+  if (streams.out == nullptr && next != nullptr) {
+    if (next->scratch != nullptr) {
+      streams.out = next->scratch;
+    } else if (next->write >= 0) {
+      pipe_out = streams.out = ::fdopen(next->write, "w");
+      if (pipe_out != nullptr) next->write = -1;
+    }
+  }
+  if (streams.out != nullptr) {
+    const Streams outer = streams_;
+    streams_ = streams;
+    run_command(pipeline.parts[i].command);
+    std::fflush(streams_.out);
+    streams_ = outer;
+  }
+  if (pipe_out != nullptr) std::fclose(pipe_out);
+  if (next != nullptr && next->scratch != nullptr) ::lseek(next->read, 0, SEEK_SET);
+  if (next != nullptr && next->scratch == nullptr) close_end(next->write);
+  if (i > 0 && pipeline.links[i - 1].scratch == nullptr) close_end(pipeline.links[i - 1].read);
 }
 
 }  // namespace batch

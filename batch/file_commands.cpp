@@ -13,6 +13,7 @@
 #include "batch/job.h"
 #include "batch/wildcard.h"
 #include "text/sjis_text.h"
+#include "text/text_encoding.h"
 #include "text/whole_file.h"
 
 namespace batch {
@@ -101,6 +102,18 @@ mode_t new_file_mode() {
 
 }  // namespace
 
+// By KOYOMI_TEXT; with auto, unless the text is valid UTF-8 with a non-ASCII character.
+bool Job::file_is_shift_jis(std::string_view bytes) const {
+  const platform::TextEncoding encoding = text_encoding();
+  if (encoding != platform::TextEncoding::Auto) return encoding == platform::TextEncoding::ShiftJis;
+  bool non_ascii = false;
+  for (size_t at = 0; at < bytes.size();) {
+    non_ascii = non_ascii || static_cast<unsigned char>(bytes[at]) >= 0x80;
+    if (!platform::utf8_next(bytes, at)) return true;
+  }
+  return !non_ascii;
+}
+
 // The words of a command that are not switches; nothing, after DOS's message, when fewer than
 // `needed` are given.
 std::optional<std::vector<std::string>> Job::parameters(std::string_view rest,
@@ -169,9 +182,9 @@ void Job::type(std::string_view rest) {
     return;
   }
   bytes.resize(std::min(bytes.size(), bytes.find(kEndOfFileMark)));
-  // Shift_JIS text shows converted, as the batch file's own text does; into a file it goes as
-  // it is.
-  if (desk_is_shift_jis() && !output_is_file()) {
+  // Shift_JIS text shows converted, as the batch file's own text does (a file written in UTF-8
+  // is told apart by the launcher's rule); into a file it goes as it is.
+  if (file_is_shift_jis(bytes) && !output_is_file()) {
     if (const std::optional<std::string> text = host::sjis_text_to_utf8(bytes)) bytes = *text;
   }
   std::fwrite(bytes.data(), 1, bytes.size(), streams_.out);

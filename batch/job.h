@@ -96,6 +96,7 @@ class Job {
   void write_out(std::string_view text) const;
   bool desk_is_shift_jis() const;
   bool output_is_file() const;
+  bool file_is_shift_jis(std::string_view bytes) const;
   // The part of the running command that `rest` is, with its values' marks.
   LineText running_text(std::string_view rest) const;
 

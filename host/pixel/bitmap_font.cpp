@@ -6,12 +6,40 @@
 #include <cstring>
 #include <optional>
 
+#include "host/pixel/font_file_glyphs.h"
+#include "host/pixel/gzip_data.h"
 #include "text/whole_file.h"
 
 namespace host::pixel {
 namespace {
 
 constexpr int kGlyphRows = 16;
+// Larger than any 16-dot font inflates to (Unifont's hex is some 3 MB).
+constexpr size_t kMostFontBytes = 64u << 20;
+
+std::vector<std::string> font_paths(const std::string& list) {
+  std::vector<std::string> paths;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) paths.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return paths;
+}
+
+// An X font's glyphs by character: codes its charset gives no character are left out.
+std::optional<BitmapFont> x_font(std::string_view bytes) {
+  auto file = read_bdf(bytes);
+  if (!file) file = read_pcf(bytes);
+  if (!file) return std::nullopt;
+  std::vector<std::pair<char32_t, FontGlyph>> glyphs;
+  for (const auto& [code, glyph] : file->glyphs) {
+    if (auto c = unicode_of(*file, code)) glyphs.emplace_back(*c, glyph);
+  }
+  return BitmapFont::of_glyphs(glyphs);
+}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -83,15 +111,53 @@ BitmapFont BitmapFont::parse(std::string text) {
   return font;
 }
 
-std::variant<BitmapFont, std::string> BitmapFont::load(const std::string& path) {
-  std::string text;
-  if (auto why = read_whole_file(path, text)) {
+BitmapFont BitmapFont::of_glyphs(const std::vector<std::pair<char32_t, FontGlyph>>& glyphs) {
+  BitmapFont font;
+  for (const auto& [c, glyph] : glyphs) font.glyphs_[c] = glyph;  // a later glyph for a code wins
+  font.given_ = font.glyphs_.size();
+  return font;
+}
+
+std::variant<BitmapFont, std::string> BitmapFont::load_file(const std::string& path) {
+  std::string bytes;
+  if (auto why = read_whole_file(path, bytes)) {
     return "cannot read the font " + path + ": " + *why + " (install the Debian package " +
            kFontPackage + " or set KOYOMI_FONT)";
   }
-  BitmapFont font = parse(std::move(text));
-  if (font.size() == 0) return "the font " + path + " holds no 16-dot glyphs in the hex format";
-  return font;
+  if (is_gzip(bytes)) {
+    std::string inflated;
+    if (auto why = gunzip(bytes, inflated, kMostFontBytes)) {
+      return "cannot read the font " + path + ": " + *why;
+    }
+    bytes = std::move(inflated);
+  }
+  std::optional<BitmapFont> font = x_font(bytes);
+  if (!font) font = parse(std::move(bytes));
+  if (font->size() == 0) {
+    return "the font " + path + " holds no 16-dot glyphs (hex, BDF or PCF) of a known charset";
+  }
+  return std::move(*font);
+}
+
+std::variant<BitmapFont, std::string> BitmapFont::load(const std::string& path) {
+  const std::vector<std::string> paths = font_paths(path);
+  if (paths.empty()) return "KOYOMI_FONT names no font file: " + path;
+  auto first = load_file(paths[0]);
+  if (std::holds_alternative<std::string>(first)) return first;
+  BitmapFont& font = std::get<BitmapFont>(first);
+  for (size_t i = 1; i < paths.size(); ++i) {
+    auto next = load_file(paths[i]);
+    if (auto* why = std::get_if<std::string>(&next)) return *why;
+    font.add_fallback(std::make_shared<const BitmapFont>(std::move(std::get<BitmapFont>(next))));
+  }
+  // The default font fills in what the named ones lack, when it is there.
+  if (std::find(paths.begin(), paths.end(), kDefaultFontPath) == paths.end()) {
+    auto fallback = load_file(kDefaultFontPath);
+    if (auto* unifont = std::get_if<BitmapFont>(&fallback)) {
+      font.add_fallback(std::make_shared<const BitmapFont>(std::move(*unifont)));
+    }
+  }
+  return first;
 }
 
 // A line whose digits are not all hex is no glyph, as if it were not there.
@@ -106,7 +172,11 @@ const FontGlyph* BitmapFont::find(char32_t c) const {
     }
     cached = glyphs_.emplace(c, glyph).first;
   }
-  return cached->second ? &*cached->second : nullptr;
+  if (cached->second) return &*cached->second;
+  for (const auto& font : after_) {
+    if (const FontGlyph* glyph = font->find(c)) return glyph;
+  }
+  return nullptr;
 }
 
 }  // namespace host::pixel

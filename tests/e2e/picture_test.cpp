@@ -138,12 +138,75 @@ TEST(PictureTest, AnotherFontInTheSameFormatIsTheOneShown) {
                                       {{"KOYOMI_FONT", scratch.dir().file("tiny.hex")}});
   ASSERT_EQ(run.exit_code, 1) << run.stderr_text;
   const Image image = picture(scratch, "tiny.png");
+  ASSERT_EQ(scratch.run("pc98", 25, "snap:default.png esc").exit_code, 1);
+  const Image by_default = picture(scratch, "default.png");
   // The heading "Test menu" at column 4 of row 3, in yellow: the T solid, the e (which the font
-  // lacks) the replacement box.
+  // lacks) as the default font draws it.
   EXPECT_EQ(count(image, 24, 32, 31, 47, kYellow), area(24, 32, 31, 47));
-  EXPECT_EQ(count(image, 32, 32, 39, 47, kYellow), 6 * 2 + 12 * 2);
-  EXPECT_EQ(image.at(33, 33), kYellow);
-  EXPECT_EQ(image.at(34, 35), kMenuBlue);
+  EXPECT_LT(count(by_default, 24, 32, 31, 47, kYellow), area(24, 32, 31, 47));
+  EXPECT_GT(count(image, 32, 32, 39, 47, kYellow), 0);
+  for (int y = 32; y < 48; ++y) {
+    for (int x = 32; x < 40; ++x) EXPECT_EQ(image.at(x, y), by_default.at(x, y)) << x << "," << y;
+  }
+}
+
+// The rows of a glyph in BDF text, for a glyph that fills its 16-line cell (BBX w 16 0 -2), in
+// the top bits of 16: the font file's own bitmap, read without the launcher's reader.
+std::vector<uint16_t> bdf_rows(const std::string& bdf, int encoding) {
+  const size_t at = bdf.find("\nENCODING " + std::to_string(encoding) + "\n");
+  const size_t bitmap = bdf.find("BITMAP\n", at);
+  if (at == std::string::npos || bitmap == std::string::npos) return {};
+  std::vector<uint16_t> rows;
+  size_t line = bitmap + 7;
+  for (int r = 0; r < 16; ++r) {
+    const size_t end = bdf.find('\n', line);
+    const std::string hex = bdf.substr(line, end - line);
+    const auto value = static_cast<uint16_t>(std::stoul(hex, nullptr, 16));
+    rows.push_back(hex.size() == 2 ? static_cast<uint16_t>(value << 8) : value);
+    line = end + 1;
+  }
+  return rows;
+}
+
+// The cell's pixels that are not the menu's blue, as rows in the top bits of 16.
+std::vector<uint16_t> lit_rows(const Image& image, int x, int y, int width) {
+  std::vector<uint16_t> rows;
+  for (int r = 0; r < 16; ++r) {
+    uint16_t bits = 0;
+    for (int c = 0; c < width; ++c) {
+      if (image.at(x + c, y + r) != kMenuBlue) bits |= static_cast<uint16_t>(0x8000 >> c);
+    }
+    rows.push_back(bits);
+  }
+  return rows;
+}
+
+// A pair of the period's 16-dot fonts, as Debian ships them (PCF, gzip'd) and as BDF, draws the
+// menu: the heading's T and the calendar's 月 are the fonts' own bitmaps.
+TEST(PictureTest, ABdfOrPcfFontPairDrawsTheMenuWithItsOwnBitmaps) {
+  const std::string fonts = "/usr/share/fonts/X11/misc/";
+  const std::string kanji = fonts + "shnmk16.pcf.gz", half = fonts + "shnm8x16r.pcf.gz";
+  if (!testing_support::file_exists(kanji) ||
+      std::system("command -v pcf2bdf >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "needs xfonts-shinonome and pcf2bdf";
+  }
+  LauncherScratch scratch;
+  for (const auto& [pcf, bdf] : {std::pair{kanji, "k16.bdf"}, std::pair{half, "r16.bdf"}}) {
+    const std::string convert = "zcat " + pcf + " | pcf2bdf > " + scratch.dir().file(bdf);
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+  }
+  const std::string kanji_bdf = scratch.dir().read("k16.bdf");
+  const std::string half_bdf = scratch.dir().read("r16.bdf");
+  const std::string pairs[] = {kanji + ":" + half,
+                               scratch.dir().file("k16.bdf") + ":" + scratch.dir().file("r16.bdf")};
+  for (const std::string& pair : pairs) {
+    SCOPED_TRACE(pair);
+    const LauncherRun run = scratch.run("pc98", 25, "snap:fonts.png esc", {{"KOYOMI_FONT", pair}});
+    ASSERT_EQ(run.exit_code, 1) << run.stderr_text;
+    const Image image = picture(scratch, "fonts.png");
+    EXPECT_EQ(lit_rows(image, 24, 32, 8), bdf_rows(half_bdf, 'T'));      // column 4, row 3
+    EXPECT_EQ(lit_rows(image, 448, 80, 16), bdf_rows(kanji_bdf, 0x376E));  // 月, JIS 376E
+  }
 }
 
 TEST(PictureTest, WithoutTheFontNothingRunsAndOneLineNamesThePackage) {

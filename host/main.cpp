@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/koyomi_main.h"
+#include "host/common/exit_codes.h"
 #include "host/common/host_settings.h"
 #include "host/host_table.h"
 

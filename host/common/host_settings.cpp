@@ -38,12 +38,14 @@ constexpr Choice<AmbiguousWidth> kAmbiguousWidths[] = {{"narrow", AmbiguousWidth
                                                        {"ascii", AmbiguousWidth::Ascii}};
 constexpr Choice<platform::HolidayRules> kHolidayRules[] = {
     {"law", platform::HolidayRules::Law}, {"fixed", platform::HolidayRules::Fixed}};
+constexpr Choice<bool> kAspects[] = {{"square", false}, {"4:3", true}};
 constexpr std::string_view kPrefix = "KOYOMI_";
 constexpr int kMinRows = 20;
 constexpr int kMaxRows = 31;
 // The frame's rows: ten slots and their borders. A PC-98 below them becomes a 25-line screen at
 // the launcher's start; an AT keeps the rows it has.
 constexpr int kFrameRows = 24;
+constexpr int kMaxScale = 8;
 
 template <typename T, size_t N>
 std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view value) {
@@ -60,15 +62,22 @@ Problem read_machine(std::string_view value, HostSettings& settings, HostNames) 
   return std::nullopt;
 }
 
-Problem read_rows(std::string_view value, HostSettings& settings, HostNames) {
-  int rows = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rows);
+// A number of digits alone from `low` to `high`.
+std::optional<int> number_in(std::string_view value, int low, int high) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   const bool whole = error == std::errc{} && end == value.data() + value.size() && value[0] != '-';
-  if (!whole || rows < kMinRows || rows > kMaxRows) {
+  if (!whole || number < low || number > high) return std::nullopt;
+  return number;
+}
+
+Problem read_rows(std::string_view value, HostSettings& settings, HostNames) {
+  const auto rows = number_in(value, kMinRows, kMaxRows);
+  if (!rows) {
     return "must be " + std::to_string(kMinRows) + " to " + std::to_string(kMaxRows) + ": " +
            std::string(value);
   }
-  settings.machine.rows = rows;
+  settings.machine.rows = *rows;
   return std::nullopt;
 }
 
@@ -145,6 +154,23 @@ Problem read_font(std::string_view value, HostSettings& settings, HostNames) {
   return std::nullopt;
 }
 
+Problem read_scale(std::string_view value, HostSettings& settings, HostNames) {
+  const auto scale = number_in(value, 1, kMaxScale);
+  if (!scale) {
+    return "must be a whole number from 1 to " + std::to_string(kMaxScale) + ": " +
+           std::string(value);
+  }
+  settings.window.scale = *scale;
+  return std::nullopt;
+}
+
+Problem read_aspect(std::string_view value, HostSettings& settings, HostNames) {
+  const auto four_by_three = choose(kAspects, value);
+  if (!four_by_three) return "must be square or 4:3: " + std::string(value);
+  settings.window.four_by_three = *four_by_three;
+  return std::nullopt;
+}
+
 Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames) {
   const auto width = choose(kAmbiguousWidths, value);
   if (!width) return "must be narrow, wide or ascii: " + std::string(value);
@@ -178,7 +204,8 @@ constexpr Setting kSettings[] = {
     {"KOYOMI_INPUT", read_input},       {"KOYOMI_SCREEN", read_screen},
     {"KOYOMI_TRACE", read_trace},       {"KOYOMI_AMBIGUOUS", read_ambiguous},
     {"KOYOMI_FONT", read_font},         {"KOYOMI_TEXT", read_text},
-    {"KOYOMI_HOLIDAYS", read_holidays},
+    {"KOYOMI_HOLIDAYS", read_holidays}, {"KOYOMI_SCALE", read_scale},
+    {"KOYOMI_ASPECT", read_aspect},
 };
 
 }  // namespace

@@ -16,6 +16,14 @@ namespace host {
 
 enum class AmbiguousWidth { Narrow, Wide, Ascii };
 
+// How the window host shows the picture: a whole-number scale (KOYOMI_SCALE, 1 to 8) and the
+// picture's shape (KOYOMI_ASPECT: "square" pixels, or "4:3", the shape of the machines' monitors).
+// Read with the other settings, so that a bad one stops every host alike.
+struct WindowOptions {
+  int scale = 2;
+  bool four_by_three = false;
+};
+
 struct HostSettings {
   platform::MachineOptions machine;
   std::string host;                                   // KOYOMI_HOST; empty when not set
@@ -24,6 +32,7 @@ struct HostSettings {
   std::string font_path;                              // KOYOMI_FONT; empty for the default
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;  // KOYOMI_AMBIGUOUS
   bool ambiguous_given = false;                       // KOYOMI_AMBIGUOUS was set
+  WindowOptions window;                               // KOYOMI_SCALE, KOYOMI_ASPECT
 };
 
 using Getenv = std::function<const char*(const char*)>;

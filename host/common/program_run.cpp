@@ -2,7 +2,6 @@
 // comes, both of which unwind out of the program as exceptions.
 #include "host/common/program_run.h"
 
-#include "host/common/read_failure.h"
 #include "platform/input.h"
 
 namespace host {
@@ -29,16 +28,6 @@ int run_program(platform::Machine& machine, const ProgramEntry& program, int exh
     return exhausted_code;
   }
   return 0;  // a program that returns ends as C's main does
-}
-
-void report_run_end(const platform::Machine& machine, int exit_code, bool cut_short,
-                    std::FILE* messages) {
-  if (!cut_short && machine.interrupt_handler_installed()) {
-    std::fputs("koyomi: the program ended with an interrupt handler installed\n", messages);
-  }
-  if (auto failure = read_failure_message(machine, exit_code)) {
-    std::fprintf(messages, "koyomi: %s\n", failure->c_str());
-  }
 }
 
 }  // namespace host

@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "host/common/exit_codes.h"
 #include "host/common/screen_dump.h"
 
 namespace host {
 namespace {
-
-constexpr int kExitFailedRead = 1;
 
 struct ReadMessage {
   const char* on_screen;

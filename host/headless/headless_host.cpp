@@ -4,18 +4,11 @@
 #include <cstdio>
 
 #include "host/common/program_run.h"
+#include "host/common/run_end.h"
 #include "platform/machine.h"
 
 namespace host {
 namespace {
-
-void write_dump(const pixel::ScreenFiles& files, const platform::DisplayView& view,
-                const std::string& path, std::FILE* messages) {
-  if (auto why = files.write(view, path)) {
-    std::fprintf(messages, "koyomi: cannot write the screen to %s: %s\n", path.c_str(),
-                 why->c_str());
-  }
-}
 
 bool asks_for_pictures(const std::vector<ScriptStep>& steps, const std::string& screen_path) {
   for (const ScriptStep& step : steps) {
@@ -43,13 +36,9 @@ std::optional<platform::InputEvent> ScriptInput::next_event() {
   return std::nullopt;
 }
 
-void ScriptInput::write_screen(const platform::DisplayView& view, const std::string& path) const {
-  write_dump(files_, view, path, messages_);
-}
-
 void ScriptInput::snap(const Snap& snap) const {
   assert(view_ && "a snap needs the machine's screen");
-  write_screen(view_(), snap.path);
+  write_screen(files_, view_(), snap.path, messages_);
 }
 
 int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
@@ -74,11 +63,7 @@ int run_headless_host(const HostSettings& settings, const ProgramEntry& program,
   input.set_view_source([&machine] { return machine.view(); });
 
   const int code = run_program(machine, program, kExitInputExhausted);
-  report_run_end(machine, code, input.exhausted(), messages);
-  if (!settings.screen_path.empty()) {
-    input.write_screen(machine.view(), settings.screen_path);
-  }
-  return code;
+  return end_run(machine, code, input.exhausted(), settings.screen_path, input.screens(), messages);
 }
 
 }  // namespace host

@@ -30,8 +30,8 @@ class ScriptInput final : public platform::InputSource {
   void set_view_source(ViewSource view) { view_ = std::move(view); }
 
   std::optional<platform::InputEvent> next_event() override;
-  // Writes a screen dump as a snap does (a message when it cannot).
-  void write_screen(const platform::DisplayView& view, const std::string& path) const;
+  // What writes the snaps, and the dump at the run's end.
+  const pixel::ScreenFiles& screens() const { return files_; }
   // True once the script was asked for more than it holds.
   bool exhausted() const { return exhausted_; }
 

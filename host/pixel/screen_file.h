@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "host/common/run_end.h"
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/renderer.h"
 #include "platform/display.h"
@@ -18,7 +19,7 @@ bool is_picture_path(std::string_view path);
 // The font path a setting names, or the default one when it names none.
 std::string font_path_or_default(const std::string& setting);
 
-class ScreenFiles {
+class ScreenFiles final : public ScreenWriter {
  public:
   ScreenFiles() = default;  // text dumps only
   // Ready to write text dumps, and pictures too when `pictures` (the font is loaded now, so a
@@ -29,7 +30,7 @@ class ScreenFiles {
 
   // Writes the dump of `view` to `path`, replacing the file; the reason when it cannot.
   std::optional<std::string> write(const platform::DisplayView& view,
-                                   const std::string& path) const;
+                                   const std::string& path) const override;
 
  private:
   std::shared_ptr<const BitmapFont> font_;

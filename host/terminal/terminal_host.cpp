@@ -9,6 +9,7 @@
 
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
+#include "host/common/run_end.h"
 #include "host/pixel/screen_file.h"
 #include "host/terminal/colour.h"
 #include "host/terminal/key_decoder.h"
@@ -27,8 +28,6 @@ using namespace terminal;
 
 constexpr int kInFd = 0;
 constexpr int kOutFd = 1;
-// Input that never comes again (a closed terminal after its ESC) ends the run as a cancel.
-constexpr int kExitInputGone = 1;
 constexpr const char* kHideCursor = "\x1b[?25l";  // DECTCEM
 constexpr const char* kShowCursor = "\x1b[?25h";
 constexpr const char* kDefaultRendition = "\x1b[0m";
@@ -134,13 +133,7 @@ int Session::run(const ProgramEntry& program) {
   input_.set_resize_fd(state_->resize_fd());
   const int code = run_program(machine_, program, kExitInputGone);
   hand_back();
-  report_run_end(machine_, code, input_.gone(), stderr);
-  if (settings_.screen_path.empty()) return code;
-  if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
-    std::fprintf(stderr, "koyomi: cannot write the screen to %s: %s\n",
-                 settings_.screen_path.c_str(), why->c_str());
-  }
-  return code;
+  return end_run(machine_, code, input_.gone(), settings_.screen_path, screen_files_, stderr);
 }
 
 // Cursor hidden, mouse on in PC-98 mode, and what the terminal shows scrolled up out of the way

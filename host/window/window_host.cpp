@@ -14,6 +14,7 @@
 
 #include "host/common/interactive_input.h"
 #include "host/common/program_run.h"
+#include "host/common/run_end.h"
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/picture_changes.h"
 #include "host/pixel/renderer.h"
@@ -30,9 +31,6 @@ namespace host {
 namespace {
 
 using namespace window;
-
-// Input that never comes again (the window closed after its ESC) ends the run as a cancel.
-constexpr int kExitInputGone = 1;
 
 const char* window_title(platform::Family family) {
   return family == platform::Family::Pc98 ? "Koyomi - PC-98" : "Koyomi - PC/AT";
@@ -197,7 +195,7 @@ void WindowInput::queue_input(const platform::InputEvent& event) {
 
 class Session {
  public:
-  Session(const HostSettings& settings, const WindowOptions& options, std::string display,
+  Session(const HostSettings& settings, std::string display,
           std::shared_ptr<const pixel::BitmapFont> font);
   int run(const ProgramEntry& program);
 
@@ -208,7 +206,6 @@ class Session {
   std::optional<platform::InputEvent> mouse_input(int x, int y, int buttons) const;
 
   const HostSettings& settings_;
-  WindowOptions options_;
   std::string display_;
   pixel::Renderer renderer_;
   pixel::ScreenFiles screen_files_;
@@ -222,10 +219,9 @@ class Session {
   int buttons_ = 0;  // as the events so far left them: the state SDL reports runs ahead
 };
 
-Session::Session(const HostSettings& settings, const WindowOptions& options, std::string display,
+Session::Session(const HostSettings& settings, std::string display,
                  std::shared_ptr<const pixel::BitmapFont> font)
     : settings_(settings),
-      options_(options),
       display_(std::move(display)),
       renderer_(*font),
       screen_files_(pixel::ScreenFiles::with_font(font)),
@@ -241,7 +237,7 @@ WindowInput::Hooks Session::hooks() {
 int Session::run(const ProgramEntry& program) {
   const pixel::ImageSize size = pixel::image_size(machine_.view());
   picture_ = std::make_unique<WindowPicture>(window_title(machine_.family()), display_,
-                                             Size{size.width, size.height}, options_);
+                                             Size{size.width, size.height}, settings_.window);
   if (!picture_->ready()) {
     std::fprintf(stderr, "koyomi: cannot open a window: %s\n", sdl().GetError());
     return kExitBadSetting;
@@ -250,13 +246,7 @@ int Session::run(const ProgramEntry& program) {
   if (machine_.family() == platform::Family::Pc98) sdl().ShowCursor(SDL_DISABLE);
   present();
   const int code = run_program(machine_, program, kExitInputGone);
-  report_run_end(machine_, code, input_.closed(), stderr);
-  if (settings_.screen_path.empty()) return code;
-  if (auto why = screen_files_.write(machine_.view(), settings_.screen_path)) {
-    std::fprintf(stderr, "koyomi: cannot write the screen to %s: %s\n",
-                 settings_.screen_path.c_str(), why->c_str());
-  }
-  return code;
+  return end_run(machine_, code, input_.closed(), settings_.screen_path, screen_files_, stderr);
 }
 
 void Session::present() {
@@ -318,11 +308,6 @@ std::optional<platform::InputEvent> Session::mouse_input(int x, int y, int butto
 }  // namespace
 
 int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
-  auto options = read_window_options([](const char* name) { return std::getenv(name); });
-  if (const auto* problem = std::get_if<std::string>(&options)) {
-    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
-    return kExitBadSetting;
-  }
   auto font = pixel::BitmapFont::load(pixel::font_path_or_default(settings.font_path));
   if (const auto* problem = std::get_if<std::string>(&font)) {
     std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
@@ -347,7 +332,7 @@ int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
     return kExitBadSetting;
   }
   Session session(
-      settings, std::get<WindowOptions>(options), systems.displays,
+      settings, systems.displays,
       std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font))));
   return session.run(program);
 }

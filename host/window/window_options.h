@@ -1,26 +1,14 @@
-// How the window host shows the picture: a whole-number scale (KOYOMI_SCALE, 1 to 8, default 2)
-// and the picture's shape (KOYOMI_ASPECT: "square" pixels, the default, or "4:3", the shape of
-// the machines' monitors, which stretches the PC-98's 640 x 400 to 640 x 480 before scaling).
+// The window's geometry from its options (host_settings.h: KOYOMI_SCALE, 1 to 8, default 2;
+// KOYOMI_ASPECT, "square" pixels, the default, or "4:3", the shape of the machines' monitors,
+// which stretches the PC-98's 640 x 400 to 640 x 480 before scaling).
 //
 // Square is the default because only then is every emulated pixel the same block of window
 // pixels: stretched, 5 lines become 6, so one line in five is doubled and the one-pixel
 // checkerboard of the block digits and the one-pixel light lines come out uneven.
 #pragma once
-#include <functional>
-#include <string>
-#include <variant>
+#include "host/common/host_settings.h"
 
 namespace host::window {
-
-struct WindowOptions {
-  int scale = 2;
-  bool four_by_three = false;
-};
-
-using Getenv = std::function<const char*(const char*)>;
-
-// The options, or the one-line message that names the bad setting.
-std::variant<WindowOptions, std::string> read_window_options(const Getenv& getenv);
 
 struct Size {
   int width;

@@ -99,6 +99,9 @@ TEST_F(HostCliTest, EachBadSettingExitsWithTwoAndWritesNothing) {
       {{{"KOYOMI_TRACE", dir_.file("no/trace.txt")}},
        "koyomi: KOYOMI_TRACE cannot write " + dir_.file("no/trace.txt") +
            ": No such file or directory\n"},
+      // The window's settings stop every host alike, headless too.
+      {{{"KOYOMI_SCALE", "99"}}, "koyomi: KOYOMI_SCALE must be a whole number from 1 to 8: 99\n"},
+      {{{"KOYOMI_ASPECT", "wide"}}, "koyomi: KOYOMI_ASPECT must be square or 4:3: wide\n"},
   };
   const std::set<std::string> fixture = names_in(dir_.path());
   for (const BadSetting& c : cases) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/common/run_end.h"
 #include "host/common/screen_dump.h"
 #include "platform/machine.h"
 #include "support/test_support.h"
@@ -159,6 +160,51 @@ TEST(RunProgramTest, TheRunEndsWithTheExitCodeOrTheExhaustedCode) {
                 3),
             42);
   EXPECT_EQ(run_program(machine, poll_forever, 9), 9);
+}
+
+// Writes nothing: records the paths it was asked for, and fails with `why` when set.
+class RecordingScreens final : public ScreenWriter {
+ public:
+  explicit RecordingScreens(std::optional<std::string> why = std::nullopt) : why_(std::move(why)) {}
+  std::optional<std::string> write(const platform::DisplayView&,
+                                   const std::string& path) const override {
+    paths.push_back(path);
+    return why_;
+  }
+  mutable std::vector<std::string> paths;
+
+ private:
+  std::optional<std::string> why_;
+};
+
+// Every host ends its run here: the code comes back whatever the dump does, the dump is written
+// once when a path is set, and a dump that fails is one line.
+TEST(EndRunTest, TheCodeComesBackAndTheScreenIsWrittenOnceWhenAsked) {
+  struct Case {
+    std::string screen_path;
+    std::optional<std::string> why;
+    std::vector<std::string> written;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"", std::nullopt, {}, ""},
+      {"", "disk full", {}, ""},
+      {"screen.txt", std::nullopt, {"screen.txt"}, ""},
+      {"screen.png",
+       "disk full",
+       {"screen.png"},
+       "koyomi: cannot write the screen to screen.png: disk full\n"},
+  };
+  ScriptInput input({}, stderr);
+  const platform::Machine machine({}, input);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen_path + " " + c.why.value_or("written"));
+    MemoryStream messages;
+    const RecordingScreens screens(c.why);
+    EXPECT_EQ(end_run(machine, 3, false, c.screen_path, screens, messages.file()), 3);
+    EXPECT_EQ(screens.paths, c.written);
+    EXPECT_EQ(messages.str(), c.messages);
+  }
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ TEST(HostSettingsTest, NothingSetGivesTheDefaults) {
   EXPECT_EQ(s.screen_path, "");
   EXPECT_EQ(s.ambiguous, AmbiguousWidth::Narrow);
   EXPECT_EQ(s.machine.holidays, platform::HolidayRules::Law);
+  EXPECT_EQ(s.window.scale, 2);
+  EXPECT_FALSE(s.window.four_by_three);
 }
 
 TEST(HostSettingsTest, EmptyValuesCountAsUnset) {
@@ -76,7 +78,9 @@ TEST(HostSettingsTest, EverySettingReachesItsField) {
                                       {"KOYOMI_INPUT", "down enter"},
                                       {"KOYOMI_SCREEN", dir.file("screen.txt")},
                                       {"KOYOMI_TRACE", dir.file("trace.txt")},
-                                      {"KOYOMI_AMBIGUOUS", "wide"}});
+                                      {"KOYOMI_AMBIGUOUS", "wide"},
+                                      {"KOYOMI_SCALE", "3"},
+                                      {"KOYOMI_ASPECT", "4:3"}});
   EXPECT_EQ(s.machine.family, platform::Family::At);
   EXPECT_EQ(s.machine.rows, 31);
   EXPECT_EQ(s.host, "terminal");
@@ -87,6 +91,8 @@ TEST(HostSettingsTest, EverySettingReachesItsField) {
   EXPECT_EQ(s.screen_path, dir.file("screen.txt"));
   EXPECT_EQ(s.machine.trace_path, dir.file("trace.txt"));
   EXPECT_EQ(s.ambiguous, AmbiguousWidth::Wide);
+  EXPECT_EQ(s.window.scale, 3);
+  EXPECT_TRUE(s.window.four_by_three);
 }
 
 TEST(HostSettingsTest, RowsAcceptTheirWholeRange) {
@@ -110,6 +116,10 @@ TEST(HostSettingsTest, TheOtherChoices) {
             platform::HolidayRules::Fixed);
   EXPECT_EQ(settings_of({{"KOYOMI_HOLIDAYS", "law"}}).machine.holidays,
             platform::HolidayRules::Law);
+  EXPECT_FALSE(settings_of({{"KOYOMI_ASPECT", "square"}}).window.four_by_three);
+  for (int scale : {1, 8}) {
+    EXPECT_EQ(settings_of({{"KOYOMI_SCALE", std::to_string(scale)}}).window.scale, scale);
+  }
 }
 
 TEST(HostSettingsTest, DriveMappingsComeFromTheEnvironment) {
@@ -156,6 +166,12 @@ TEST(HostSettingsTest, EachBadSettingIsNamedInOneLine) {
       {{{"KOYOMI_TEXT", "utf8"}}, "KOYOMI_TEXT must be auto, sjis or utf-8: utf8"},
       {{{"KOYOMI_HOLIDAYS", "Law"}}, "KOYOMI_HOLIDAYS must be law or fixed: Law"},
       {{{"KOYOMI_HOLIDAYS", "1991"}}, "KOYOMI_HOLIDAYS must be law or fixed: 1991"},
+      {{{"KOYOMI_SCALE", "0"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 0"},
+      {{{"KOYOMI_SCALE", "9"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 9"},
+      {{{"KOYOMI_SCALE", "1.5"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 1.5"},
+      {{{"KOYOMI_SCALE", "-2"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: -2"},
+      {{{"KOYOMI_ASPECT", "16:9"}}, "KOYOMI_ASPECT must be square or 4:3: 16:9"},
+      {{{"KOYOMI_ASPECT", "4/3"}}, "KOYOMI_ASPECT must be square or 4:3: 4/3"},
       {{{"KOYOMI_SCREEN", dir.file("no/screen.txt")}},
        "KOYOMI_SCREEN cannot write " + dir.file("no/screen.txt") + ": No such file or directory"},
       {{{"KOYOMI_SCREEN", dir.path()}},

@@ -2,45 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace host::window {
 namespace {
-
-using Environment = std::map<std::string, std::string>;
-
-std::variant<WindowOptions, std::string> read(const Environment& environment) {
-  return read_window_options([&environment](const char* name) -> const char* {
-    auto found = environment.find(name);
-    return found == environment.end() ? nullptr : found->second.c_str();
-  });
-}
-
-TEST(WindowOptionsTest, ScaleAndAspect) {
-  const auto defaults = std::get<WindowOptions>(read({{"KOYOMI_SCALE", ""}}));
-  EXPECT_EQ(defaults.scale, 2);
-  EXPECT_FALSE(defaults.four_by_three);
-  const auto set = std::get<WindowOptions>(read({{"KOYOMI_SCALE", "3"}, {"KOYOMI_ASPECT", "4:3"}}));
-  EXPECT_EQ(set.scale, 3);
-  EXPECT_TRUE(set.four_by_three);
-  EXPECT_FALSE(std::get<WindowOptions>(read({{"KOYOMI_ASPECT", "square"}})).four_by_three);
-}
-
-TEST(WindowOptionsTest, EachBadSettingIsNamedInOneLine) {
-  const std::pair<Environment, std::string> cases[] = {
-      {{{"KOYOMI_SCALE", "0"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 0"},
-      {{{"KOYOMI_SCALE", "9"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 9"},
-      {{{"KOYOMI_SCALE", "1.5"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: 1.5"},
-      {{{"KOYOMI_SCALE", "-2"}}, "KOYOMI_SCALE must be a whole number from 1 to 8: -2"},
-      {{{"KOYOMI_ASPECT", "16:9"}}, "KOYOMI_ASPECT must be square or 4:3: 16:9"},
-  };
-  for (const auto& [environment, message] : cases) {
-    SCOPED_TRACE(message);
-    const auto result = read(environment);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_EQ(std::get<std::string>(result), message);
-  }
-}
 
 TEST(WindowOptionsTest, WindowSizeByScaleAndShape) {
   struct Case {

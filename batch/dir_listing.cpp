@@ -104,7 +104,9 @@ void Job::dir(std::string_view rest) {
   std::string path;
   const DirSwitches switches = switches_of(rest, path);
   if (path.empty()) path = "*.*";
-  if (platform::resolve_dos_directory(place_.absolute(path), place_.drives())) path += "\\*.*";
+  if (platform::resolve_dos_directory(place_.absolute(path), place_.drives())) {
+    path += path.back() == ':' ? "*.*" : "\\*.*";
+  }
   std::optional<DosName> name = split_dos_name(path);
   if (name && name->name.find('.') == std::string::npos) name->name += ".*";  // DIR X is X.*
 

@@ -92,7 +92,8 @@ std::string DosPlace::absolute(std::string_view path) const {
   const bool names_drive = path.size() >= 2 && path[1] == ':' && is_drive_letter(path[0]);
   const std::string_view rest = names_drive ? path.substr(2) : path;
   std::string joined;
-  if (rest.empty() || rest[0] == '\\' || rest[0] == '/') {
+  // "D:" alone is D:'s current directory, as "D:FILE" is in it.
+  if ((rest.empty() && !names_drive) || (!rest.empty() && (rest[0] == '\\' || rest[0] == '/'))) {
     joined = path;
   } else if (std::optional<std::string> base =
                  directory_of(names_drive ? path[0] : drives_.current_drive)) {

@@ -317,7 +317,9 @@ void Job::del(std::string_view rest) {
   std::vector<std::string>& words = *given;
   std::string pattern = words[0];
   const std::string absolute = place_.absolute(pattern);
-  if (platform::resolve_dos_directory(absolute, place_.drives())) pattern += "\\*.*";
+  if (platform::resolve_dos_directory(absolute, place_.drives())) {
+    pattern += pattern.back() == ':' ? "*.*" : "\\*.*";
+  }
   const std::optional<DosName> name = split_dos_name(pattern);
   if (!name) {
     say("Path not found");

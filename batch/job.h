@@ -68,7 +68,6 @@ class Job {
   void run_line(const std::optional<std::string>& text, size_t number);
   std::string prompt() const;
   void execute(const LineText& line);
-  void execute(std::string_view own_text) { execute(LineText(own_text)); }
   void run_redirected(const CommandPart& part);
   std::optional<std::string> open_redirections(const CommandPart& part, Streams& streams,
                                                OpenedStreams& opened) const;

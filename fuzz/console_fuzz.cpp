@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/at_video.h"
-#include "platform/display.h"
-#include "platform/dosv_display.h"
-#include "platform/pc98_console.h"
-#include "platform/pc98_video.h"
+#include "platform/console/dosv_display.h"
+#include "platform/console/pc98_console.h"
+#include "platform/devices/at_video.h"
+#include "platform/devices/pc98_video.h"
+#include "platform/machine/display.h"
 
 namespace {
 

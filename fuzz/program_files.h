@@ -13,8 +13,8 @@
 #include "app/config_file.h"
 #include "app/definition_file.h"
 #include "menu/menu_data.h"
-#include "platform/input.h"
-#include "platform/machine.h"
+#include "platform/machine/input.h"
+#include "platform/machine/machine.h"
 
 namespace fuzz_files {
 

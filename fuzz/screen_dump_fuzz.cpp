@@ -8,9 +8,9 @@
 
 #include "host/common/glyphs.h"
 #include "host/common/screen_dump.h"
-#include "platform/display.h"
-#include "platform/pc98_console.h"
-#include "platform/pc98_video.h"
+#include "platform/console/pc98_console.h"
+#include "platform/devices/pc98_video.h"
+#include "platform/machine/display.h"
 #include "text/east_asian_width.h"
 
 namespace {

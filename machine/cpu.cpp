@@ -1,6 +1,6 @@
 #include "machine/cpu.h"
 
-#include "platform/cpu_services.h"
+#include "platform/rom/cpu_services.h"
 
 void disable_interrupts() {
   platform::cpu::disable_interrupts(platform::current_machine());

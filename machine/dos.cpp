@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/dos_services.h"
+#include "platform/dos/dos_services.h"
 
 struct DosFile {
   int handle;

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/at_bios.h"
-#include "platform/library_hardware.h"
-#include "platform/trace.h"
+#include "platform/machine/trace.h"
+#include "platform/rom/at_bios.h"
+#include "platform/rom/library_hardware.h"
 
 namespace {
 

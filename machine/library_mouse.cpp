@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "platform/library_hardware.h"
-#include "platform/trace.h"
+#include "platform/machine/trace.h"
+#include "platform/rom/library_hardware.h"
 
 namespace {
 

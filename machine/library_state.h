@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "machine/screen_library.h"
-#include "platform/library_hardware.h"
+#include "platform/rom/library_hardware.h"
 
 struct LibraryState final : platform::LibraryMemory {
   MouseValues mouse;

@@ -4,16 +4,16 @@
 // mouse operations only where a bus mouse is; each operation traces itself under its own name.
 //
 // The library reaches the BIOS through INT 10h and 16h, and the VGA and the bus mouse through the
-// hardware services of platform/library_hardware.h.
+// hardware services of platform/rom/library_hardware.h.
 #include "machine/screen_library.h"
 
 #include <string>
 
-#include "platform/at_bios.h"
-#include "platform/cpu_services.h"
-#include "platform/dos_services.h"
-#include "platform/library_hardware.h"
-#include "platform/trace.h"
+#include "platform/dos/dos_services.h"
+#include "platform/machine/trace.h"
+#include "platform/rom/at_bios.h"
+#include "platform/rom/cpu_services.h"
+#include "platform/rom/library_hardware.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "machine/lio.h"
 
-#include "platform/lio_graphics.h"
+#include "platform/rom/lio_graphics.h"
 
 using platform::current_machine;
 

@@ -1,6 +1,6 @@
 #include "machine/pc98_rom.h"
 
-#include "platform/pc98_bios.h"
+#include "platform/rom/pc98_bios.h"
 
 bool pc98_key_sense() {
   return platform::pc98_bios::key_sense(platform::current_machine());

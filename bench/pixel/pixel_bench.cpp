@@ -26,7 +26,7 @@
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/png_file.h"
 #include "host/pixel/renderer.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
+#include "platform/machine/display.h"
 #include "text/text_encoding.h"
 
 namespace host {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/common/program_run.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "platform/devices/clock.h"
+#include "platform/machine/input.h"
 
 namespace host {
 

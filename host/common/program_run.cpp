@@ -2,7 +2,7 @@
 // comes, both of which unwind out of the program as exceptions.
 #include "host/common/program_run.h"
 
-#include "platform/input.h"
+#include "platform/machine/input.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "host/common/exit_codes.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include "host/common/program_run.h"
 #include "host/common/run_end.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 namespace {

@@ -14,8 +14,8 @@
 #include "host/common/host_settings.h"
 #include "host/headless/script.h"
 #include "host/pixel/screen_file.h"
-#include "platform/display.h"
-#include "platform/input.h"
+#include "platform/machine/display.h"
+#include "platform/machine/input.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/civil_time.h"
-#include "platform/clock.h"
+#include "platform/devices/civil_time.h"
+#include "platform/devices/clock.h"
 #include "text/ascii.h"
 
 namespace host {

@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/machine/input.h"
 
 namespace host {
 

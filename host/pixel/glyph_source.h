@@ -13,7 +13,7 @@
 
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/line_pieces.h"
-#include "platform/text_screen.h"
+#include "platform/devices/text_screen.h"
 
 namespace host::pixel {
 

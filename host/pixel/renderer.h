@@ -12,7 +12,7 @@
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/glyph_source.h"
 #include "host/pixel/image.h"
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::pixel {
 

@@ -10,7 +10,7 @@
 #include "host/common/run_end.h"
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/renderer.h"
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::pixel {
 

@@ -20,7 +20,7 @@
 
 #include "host/common/glyphs.h"
 #include "host/common/host_settings.h"
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::terminal {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::terminal {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/terminal/mouse_decoder.h"
-#include "platform/keys.h"
+#include "platform/devices/keys.h"
 
 namespace host::terminal {
 

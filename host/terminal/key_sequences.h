@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/keys.h"
+#include "platform/devices/keys.h"
 
 namespace host::terminal {
 

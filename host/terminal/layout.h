@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::terminal {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/input.h"
+#include "platform/machine/input.h"
 
 namespace host::terminal {
 

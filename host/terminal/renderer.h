@@ -26,7 +26,7 @@
 #include "host/terminal/cell_placement.h"
 #include "host/terminal/colour.h"
 #include "host/terminal/layout.h"
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::terminal {
 

@@ -19,7 +19,7 @@
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_input.h"
 #include "host/terminal/terminal_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 namespace {

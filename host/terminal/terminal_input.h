@@ -12,7 +12,7 @@
 
 #include "host/common/interactive_input.h"
 #include "host/terminal/key_decoder.h"
-#include "platform/input.h"
+#include "platform/machine/input.h"
 
 namespace host::terminal {
 

@@ -1,5 +1,6 @@
-// The window system's keys as the keys a host reports to the machine (platform/keys.h), which the
-// machine's own key tables then turn into each family's codes, exactly as for the terminal host.
+// The window system's keys as the keys a host reports to the machine (platform/devices/keys.h),
+// which the machine's own key tables then turn into each family's codes, exactly as for the
+// terminal host.
 //
 // Keys without a character (ESC, Enter, the arrows, F1 to F10, Tab, Backspace) come from key
 // presses, with SHIFT and CTRL; so do CTRL and a letter, which types no text. Every other key
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "platform/devices/keys.h"
 
 namespace host::window {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app_testing.h"
-#include "platform/input.h"
+#include "platform/machine/input.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "app/machine_setup.h"
 #include "app_testing.h"
-#include "platform/input.h"
-#include "platform/machine_devices.h"
+#include "platform/machine/input.h"
+#include "platform/machine/machine_devices.h"
 #include "support/test_support.h"
 
 namespace {

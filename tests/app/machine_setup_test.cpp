@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app_testing.h"
-#include "platform/machine_devices.h"
+#include "platform/machine/machine_devices.h"
 
 namespace {
 

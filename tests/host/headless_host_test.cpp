@@ -8,7 +8,7 @@
 
 #include "host/common/run_end.h"
 #include "host/common/screen_dump.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/test_support.h"
 
 namespace host {

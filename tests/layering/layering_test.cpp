@@ -1,9 +1,10 @@
-// The layering, checked over every include of the program, the platform and the hosts: a layer
-// includes only itself and the layers below it, a host sees the machine only through
-// platform/machine.h and machine/ only through the platform's services, and the program's own
-// code includes nothing but the standard library.
+// The layering, checked over every include of the program, the platform, the text library, the
+// hosts and the batch runner: a layer includes only itself and the layers below it, a host sees
+// the machine only through platform/machine/machine.h and machine/ only through the platform's
+// services, and the program's own code includes nothing but the standard library.
 //
 //   app -> menu -> calendar -> console -> machine -> platform -> text
+//   platform/: rom -> dos -> machine -> console -> devices (a room each; none in platform/ itself)
 //   host/main.cpp, host/host_table.* -> host/<name>/ -> host/pixel/ -> host/common/ -> platform
 //   batch/ -> text; the hosts may use text as well
 //
@@ -29,18 +30,23 @@ struct Layer {
 
 const std::vector<Layer>& layers() {
   static const std::vector<Layer> table = {
-      {"text", {"text"}},
-      {"platform", {"platform", "text"}},
-      {"machine", {"machine", "platform"}, true},
-      {"console", {"console", "machine"}, true},
-      {"calendar", {"calendar", "console", "machine"}, true},
-      {"menu", {"menu", "calendar", "console", "machine"}, true},
-      {"app", {"app", "menu", "calendar", "console", "machine"}, true},
-      {"host/common", {"host/common", "platform", "text"}},
-      {"host/pixel", {"host/pixel", "host/common", "platform", "text"}},
-      {"host/*", {"host/common", "host/pixel", "platform", "text"}},  // each host: itself too
-      {"host", {"host/*", "host", "app", "platform", "text"}},        // main.cpp and the host table
-      {"batch", {"batch", "text"}},                                   // the batch runner's wing
+      {"text", {}},
+      {"platform/devices", {"text"}},
+      {"platform/console", {"platform/devices", "text"}},
+      {"platform/machine", {"platform/console", "platform/devices", "text"}},
+      {"platform/dos", {"platform/machine", "platform/console", "platform/devices", "text"}},
+      {"platform/rom",
+       {"platform/dos", "platform/machine", "platform/console", "platform/devices", "text"}},
+      {"machine", {"platform/*"}, true},
+      {"console", {"machine"}, true},
+      {"calendar", {"console", "machine"}, true},
+      {"menu", {"calendar", "console", "machine"}, true},
+      {"app", {"menu", "calendar", "console", "machine"}, true},
+      {"host/common", {"platform/*", "text"}},
+      {"host/pixel", {"host/common", "platform/*", "text"}},
+      {"host/*", {"host/common", "host/pixel", "platform/*", "text"}},  // each host: itself too
+      {"host", {"host/*", "app", "platform/*", "text"}},  // main.cpp and the host table
+      {"batch", {"text"}},                                // the batch runner's wing
   };
   return table;
 }
@@ -51,23 +57,25 @@ struct Forbidden {
   std::string header;
 };
 const Forbidden forbidden[] = {
-    {"host", "platform/machine_devices.h"},     // a host reaches the machine through its interface
-    {"machine", "platform/machine_devices.h"},  // machine/ through the platform's services
+    {"host",
+     "platform/machine/machine_devices.h"},  // a host reaches the machine through its interface
+    {"machine", "platform/machine/machine_devices.h"},  // machine/ through the platform's services
 };
 
 // Libraries only a host may include.
 const std::string host_only_libraries = "curses|ncurses|SDL|png";
 
 // The layer of a path relative to the tree: "menu", "host" (files directly in host/),
-// "host/terminal" ...; "" outside the rules.
+// "host/terminal", "platform/dos" ...; "" outside the rules. A file directly in platform/ belongs
+// to no room: "platform", which may include nothing.
 std::string layer_of(const fs::path& relative) {
   auto part = relative.begin();
   if (part == relative.end()) return "";
   const std::string top = part->string();
-  if (top == "host") {
+  if (top == "host" || top == "platform") {
     ++part;
-    if (part == relative.end() || std::next(part) == relative.end()) return "host";
-    return "host/" + part->string();
+    if (part == relative.end() || std::next(part) == relative.end()) return top;
+    return top + "/" + part->string();
   }
   for (const Layer& layer : layers()) {
     if (layer.name == top) return top;
@@ -75,21 +83,25 @@ std::string layer_of(const fs::path& relative) {
   return "";
 }
 
-// The rules of a layer; a host directory the table does not name has those of "host/*".
+// The rules of a layer; a host directory the table does not name has those of "host/*", any
+// other layer it does not name (a file directly in platform/, a room it does not know) none.
 const Layer& rules_of(const std::string& layer) {
+  static const Layer no_rules;
   const Layer* any_host = nullptr;
   for (const Layer& rules : layers()) {
     if (rules.name == layer) return rules;
     if (rules.name == "host/*") any_host = &rules;
   }
-  return *any_host;
+  return layer.rfind("host/", 0) == 0 ? *any_host : no_rules;
 }
 
+// "X/*" in a rule stands for any directory in X.
 bool allowed(const std::string& from, const std::string& to) {
   if (to.empty()) return false;  // a quoted include must name its layer
   if (from == to) return true;
   for (const std::string& may : rules_of(from).may_include) {
-    if (may == to || (may == "host/*" && to.rfind("host/", 0) == 0)) return true;
+    if (may == to) return true;
+    if (may.ends_with("/*") && to.rfind(may.substr(0, may.size() - 1), 0) == 0) return true;
   }
   return false;
 }
@@ -156,13 +168,19 @@ TEST(Layering, EveryKindOfBreachIsFound) {
       "batch/reaches_in.cpp:2: \"host/common/host_settings.h\" is against the layering",
       "batch/reaches_in.cpp:3: \"app/config_file.h\" is against the layering",
       "console/uses_curses.cpp:2: <curses.h> is not the standard library",
-      "host/terminal/reaches_in.cpp:2: \"platform/machine_devices.h\" is the machine's inside",
+      "host/terminal/reaches_in.cpp:2: \"platform/machine/machine_devices.h\" is the machine's "
+      "inside",
       "host/terminal/reaches_in.cpp:3: \"menu/select_slot.h\" is against the layering",
-      "machine/reaches_in.cpp:2: \"platform/machine_devices.h\" is the machine's inside",
+      "machine/reaches_in.cpp:2: \"platform/machine/machine_devices.h\" is the machine's inside",
       "menu/reaches_up.cpp:3: \"app/config_file.h\" is against the layering",
-      "platform/reaches_up.cpp:3: \"machine/dos.h\" is against the layering",
-      "platform/reaches_up.cpp:5: <SDL2/SDL.h> belongs to a host",
-      "text/reaches_up.cpp:2: \"platform/machine.h\" is against the layering",
+      "platform/console/reaches_up.cpp:2: \"platform/machine/machine.h\" is against the layering",
+      "platform/devices/reaches_up.cpp:2: \"platform/machine/display.h\" is against the layering",
+      "platform/dos/reaches_up.cpp:2: \"platform/rom/library_hardware.h\" is against the layering",
+      "platform/loose.cpp:2: \"text/sjis.h\" is against the layering",
+      "platform/machine/reaches_up.cpp:2: \"platform/dos/dos_state.h\" is against the layering",
+      "platform/rom/reaches_up.cpp:3: \"machine/dos.h\" is against the layering",
+      "platform/rom/reaches_up.cpp:5: <SDL2/SDL.h> belongs to a host",
+      "text/reaches_up.cpp:2: \"platform/machine/machine.h\" is against the layering",
   };
   EXPECT_EQ(check_tree(fs::path(KOYOMI_SOURCE_DIR) / "tests/layering/bad_tree"), expected);
 }

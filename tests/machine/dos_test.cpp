@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_state.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(Dos, AllocationStopsAtTheHeapLimit) {
   void* b = dos_alloc(32);            // 48
   EXPECT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(m.devices().heap.used(), 128u);
+  EXPECT_EQ(platform::dos_state(m.machine()).heap.used(), 128u);
   EXPECT_EQ(dos_alloc(0), nullptr);
   EXPECT_EQ(m.last_trace(), "dos_alloc(0) -> null");
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_state.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -12,16 +13,16 @@ using testing_support::TestMachine;
 TEST(Lio, StartReservesTheWorkAreaFromTheDosHeapUntilTheEnd) {
   TestMachine m(Family::Pc98);
   EXPECT_TRUE(lio_start());
-  EXPECT_EQ(m.devices().heap.used(), 6160u + 16);  // 385 paragraphs and the header
+  EXPECT_EQ(platform::dos_state(m.machine()).heap.used(), 6160u + 16);  // 385 paragraphs and the header
   lio_end();
-  EXPECT_EQ(m.devices().heap.used(), 0u);
+  EXPECT_EQ(platform::dos_state(m.machine()).heap.used(), 0u);
   EXPECT_EQ(m.trace(), (std::vector<std::string>{"lio_start() -> ok", "lio_end()"}));
 
   platform::MachineOptions small;
   small.heap_limit = 6159;
   TestMachine tight(small);
   EXPECT_FALSE(lio_start());
-  EXPECT_EQ(tight.devices().heap.used(), 0u);
+  EXPECT_EQ(platform::dos_state(tight.machine()).heap.used(), 0u);
   lio_end();
 }
 

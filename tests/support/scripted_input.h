@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/machine/input.h"
 
 namespace testing_support {
 

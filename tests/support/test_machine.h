@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "machine/machine_mode.h"
-#include "platform/machine.h"
-#include "platform/machine_devices.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_devices.h"
 #include "support/scripted_input.h"
 #include "support/test_support.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/pixel/renderer.h"
-#include "platform/pc98_console.h"
-#include "platform/pc98_video.h"
+#include "platform/console/pc98_console.h"
+#include "platform/devices/pc98_video.h"
 #include "support/test_support.h"
 
 namespace host::pixel {

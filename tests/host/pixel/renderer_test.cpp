@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "host/pixel/pixel_testing.h"
-#include "platform/at_video.h"
-#include "platform/dosv_display.h"
-#include "platform/pc98_console.h"
-#include "platform/pc98_video.h"
+#include "platform/console/dosv_display.h"
+#include "platform/console/pc98_console.h"
+#include "platform/devices/at_video.h"
+#include "platform/devices/pc98_video.h"
 
 namespace host::pixel {
 namespace {

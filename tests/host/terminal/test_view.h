@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::terminal::testing {
 

@@ -1,3 +1,3 @@
 // The service layer taking a device instead of a platform service.
-#include "platform/machine_devices.h"
-#include "platform/at_bios.h"
+#include "platform/machine/machine_devices.h"
+#include "platform/rom/at_bios.h"

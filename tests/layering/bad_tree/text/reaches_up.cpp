@@ -1,3 +1,3 @@
 // Text sees nothing above itself.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "text/sjis.h"

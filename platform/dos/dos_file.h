@@ -1,0 +1,85 @@
+// Text-mode files as DOS's C runtime keeps them, on host files.
+//
+// Reading streams the file through a buffer: CR LF becomes one newline and a 0x1A byte ends what
+// the program sees. Only regular files open; a FIFO, a device or a socket is not there.
+//
+// Writing goes through a buffer of 512 bytes, as the runtime's stream buffer: each newline is
+// written as CR LF, and the buffer reaches the disk when it is full or the file is closed. The
+// bytes go to a new file beside the target; the close syncs it and renames it over the target,
+// so the target is always either the old file or the whole new one. A write that failed leaves
+// the old file and no new one; so does a file given up without a close. A target that is a
+// symbolic link is replaced by the file, never written through; an existing target that may not
+// be written fails the create. From create to close, SIGHUP, SIGINT and SIGTERM wait, so that
+// they end the process only with every file whole.
+//
+// The emulated disk's free space is shared by all files; a flush that needs more than is left
+// fails, and the file then stays failed, so its close reports it.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dos/dos_file_source.h"
+
+namespace platform {
+
+// Bytes that writes may still add to the disk; no limit when unset.
+struct DiskSpace {
+  std::optional<size_t> free;
+  // Takes up to `wanted` bytes and returns how many were granted.
+  size_t take(size_t wanted);
+};
+
+class DosTextFile {
+ public:
+  static constexpr size_t kBufferSize = 512;
+
+  // nullptr with errno set when the file is missing, unreadable or not a regular file.
+  static std::unique_ptr<DosTextFile> open_for_reading(const std::string& host_path);
+  // Reads through `source`, which is open and positioned at the file's first byte.
+  static std::unique_ptr<DosTextFile> reading_from(std::unique_ptr<ByteSource> source);
+  // A new file that will replace `host_path` on close; nullptr with errno set when it cannot
+  // be made there or the target is a directory or may not be written.
+  static std::unique_ptr<DosTextFile> create(const std::string& host_path, DiskSpace& disk);
+  // A file still open for writing is given up: the target stays as it was.
+  ~DosTextFile();
+  DosTextFile(const DosTextFile&) = delete;
+  DosTextFile& operator=(const DosTextFile&) = delete;
+
+  bool writable() const { return out_fd_ >= 0; }
+  // As fgets: up to size - 1 bytes, up to and including a newline, and a NUL after them. Returns
+  // the number of bytes read, NUL bytes of the file among them; 0 at the end.
+  size_t read_line(char* buffer, size_t size);
+  // False when the file is not open for writing or has failed.
+  bool write(const char* bytes, size_t count);
+  // Writing: flushes, syncs and puts the file in place; false when any of it failed, and the
+  // target is then as it was. Reading: false when a read failed.
+  bool close();
+
+ private:
+  DosTextFile() = default;
+  bool flush();
+  // The next byte as a text-mode read sees it, or -1 at the end.
+  int next_byte();
+  // Copies the plain bytes waiting in the buffer, up to `room`, into `out`; returns how many.
+  size_t take_plain(char* out, size_t room);
+  bool fill();
+  void give_up();
+
+  // Reading.
+  std::unique_ptr<ByteSource> source_;
+  std::unique_ptr<char[]> chunk_;
+  size_t chunk_length_ = 0;
+  size_t chunk_position_ = 0;
+  bool at_end_ = false;
+  // Writing.
+  int out_fd_ = -1;
+  std::string target_;
+  std::string temporary_;
+  DiskSpace* disk_ = nullptr;
+  std::string pending_;
+  bool failed_ = false;
+};
+
+}  // namespace platform

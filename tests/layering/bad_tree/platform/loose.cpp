@@ -1,0 +1,2 @@
+// A file in no room.
+#include "text/sjis.h"

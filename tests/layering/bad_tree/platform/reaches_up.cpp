@@ -1,5 +1,0 @@
-// A platform file that reaches up into the program, and a window library.
-#include "platform/text_screen.h"
-#include "machine/dos.h"
-#include <unistd.h>
-#include <SDL2/SDL.h>

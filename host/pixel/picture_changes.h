@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/pixel/renderer.h"
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 namespace host::pixel {
 

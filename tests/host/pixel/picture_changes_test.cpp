@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "host/pixel/pixel_testing.h"
-#include "platform/pc98_console.h"
-#include "platform/pc98_video.h"
+#include "platform/console/pc98_console.h"
+#include "platform/devices/pc98_video.h"
 
 namespace host::pixel {
 namespace {

@@ -1,6 +1,6 @@
 #include "machine/holiday_setting.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 HolidayRules machine_holiday_rules() {
   const bool fixed =

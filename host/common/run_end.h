@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/machine.h"
+#include "platform/machine/display.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 

@@ -26,6 +26,17 @@ bool has_non_ascii(std::string_view text) {
   return false;
 }
 
+// Each line by itself: with `Auto`, one that is valid UTF-8 and holds a non-ASCII character is
+// UTF-8, any other Shift_JIS, so a Shift_JIS file with lines added in a UTF-8 editor runs.
+std::optional<std::string> line_text(std::string_view line, platform::TextEncoding encoding) {
+  const bool utf8 = encoding == platform::TextEncoding::Utf8 ||
+                    (encoding == platform::TextEncoding::Auto && has_non_ascii(line));
+  if (!utf8) return host::sjis_text_to_utf8(line);
+  if (valid_utf8(line)) return std::string(line);
+  if (encoding == platform::TextEncoding::Utf8) return std::nullopt;
+  return host::sjis_text_to_utf8(line);
+}
+
 }  // namespace
 
 std::optional<BatchScript> load_batch_script(const std::string& host_path,
@@ -34,26 +45,19 @@ std::optional<BatchScript> load_batch_script(const std::string& host_path,
   if (host::read_whole_file(host_path, bytes)) return std::nullopt;
   bytes = bytes.substr(0, bytes.find(kEndOfFileMark));
 
-  BatchScript script{host_path, false, {}};
-  script.utf8 =
-      encoding == platform::TextEncoding::Utf8 ||
-      (encoding == platform::TextEncoding::Auto && has_non_ascii(bytes) && valid_utf8(bytes));
+  BatchScript script{host_path, encoding == platform::TextEncoding::Utf8, {}};
   std::string_view rest = bytes;
   // A byte-order mark, as some editors write, is no part of the first line (the launcher's own
   // reader drops it too).
-  if (script.utf8 && rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
+  if (encoding != platform::TextEncoding::ShiftJis && rest.starts_with(kByteOrderMark)) {
+    rest.remove_prefix(kByteOrderMark.size());
+  }
   while (!rest.empty()) {
     const size_t newline = rest.find('\n');
     std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!script.utf8) {
-      script.lines.push_back(host::sjis_text_to_utf8(line));
-    } else if (valid_utf8(line)) {
-      script.lines.emplace_back(line);
-    } else {
-      script.lines.emplace_back(std::nullopt);
-    }
+    script.lines.push_back(line_text(line, encoding));
   }
   return script;
 }

@@ -1,7 +1,7 @@
 // A batch file as the job runs it: its lines in the host's UTF-8, read whole when the file
 // starts. Lines end in CR LF (or a bare LF, as Linux editors write them); a 0x1A byte ends the
-// file, as DOS's end-of-file mark. The file is Shift_JIS, as the launcher writes it, or UTF-8
-// by the launcher's own rule for files written on Linux (KOYOMI_TEXT): with `Auto`, a file that
+// file, as DOS's end-of-file mark. Each line is Shift_JIS, as the launcher writes it, or UTF-8
+// by the launcher's own rule for files written on Linux (KOYOMI_TEXT): with `Auto`, a line that
 // is valid UTF-8 and holds a non-ASCII character.
 #pragma once
 #include <optional>
@@ -14,7 +14,7 @@ namespace batch {
 
 struct BatchScript {
   std::string name;   // for messages: the host path
-  bool utf8 = false;  // read as UTF-8
+  bool utf8 = false;  // every line read as UTF-8 (KOYOMI_TEXT=utf-8)
   // The UTF-8 text of each line; nothing for a line whose bytes do not convert.
   std::vector<std::optional<std::string>> lines;
 };

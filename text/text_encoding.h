@@ -1,5 +1,6 @@
-// DOS text is Shift_JIS; a file written with a UTF-8 editor is converted to Shift_JIS as it is
-// read, so the program sees the bytes it would see on DOS. Here: how a file is to be read, and
+// DOS text is Shift_JIS; a line written with a UTF-8 editor is converted to Shift_JIS as it is
+// read, so the program sees the bytes it would see on DOS, also in a file that holds lines of
+// both. Here: how a file is to be read, and
 // UTF-8 taken apart and put together a character at a time.
 #pragma once
 #include <cstddef>
@@ -12,9 +13,9 @@
 namespace platform {
 
 enum class TextEncoding {
-  Auto,      // UTF-8 when the file is valid UTF-8 with at least one non-ASCII character
+  Auto,      // per line: UTF-8 when it is valid UTF-8 with a non-ASCII character, else Shift_JIS
   ShiftJis,  // every file as it is
-  Utf8,      // every file converted
+  Utf8,      // every line converted
 };
 
 // What a KOYOMI_TEXT value names (auto, sjis or utf-8); nothing for another word.

@@ -1,9 +1,11 @@
-// Menu files written on Linux: a configuration and a definition file in UTF-8 with LF line ends
-// read as their Shift_JIS, CR LF twins do, and a character with no Shift_JIS form is an
-// unreadable file.
+// Menu files written on Linux: a configuration and a definition file in UTF-8 with LF line ends,
+// or with Shift_JIS lines and UTF-8 lines mixed, read as their Shift_JIS, CR LF twins do, and a
+// character with no Shift_JIS form is an unreadable file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "launcher_run.h"
 
@@ -25,29 +27,68 @@ std::string crlf(const std::string& text) {
   return out;
 }
 
+// The lines of `text` (each with its LF), every other one in Shift_JIS, from the first or the
+// second on.
+std::string alternate_lines(const std::string& text, bool sjis_first) {
+  std::string out;
+  bool as_sjis = sjis_first;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string line = text.substr(at, end - at);
+    out += as_sjis ? sjis(line) : line;
+    as_sjis = !as_sjis;
+    at = end;
+  }
+  return out;
+}
+
+std::string without_last_line_end(const std::string& text) {
+  return text.substr(0, text.size() - 1);
+}
+
+// A text form the files are written in, as an editor on Linux or on DOS leaves them.
+struct TextForm {
+  const char* name;
+  std::string (*form)(const std::string&);
+};
+
+const TextForm kShiftJisCrLf = {"ShiftJisCrLf", [](const std::string& t) { return crlf(sjis(t)); }};
+
+const TextForm kLinuxForms[] = {
+    {"Utf8Lf", [](const std::string& t) { return t; }},
+    {"Utf8LfLastLineOpen", [](const std::string& t) { return without_last_line_end(t); }},
+    {"MixedShiftJisFirstCrLf", [](const std::string& t) { return crlf(alternate_lines(t, true)); }},
+    {"MixedUtf8FirstCrLf", [](const std::string& t) { return crlf(alternate_lines(t, false)); }},
+    {"MixedShiftJisFirstLf", [](const std::string& t) { return alternate_lines(t, true); }},
+    {"MixedUtf8FirstLfLastLineOpen",
+     [](const std::string& t) { return without_last_line_end(alternate_lines(t, false)); }},
+};
+
 // The five lines, in the text form `form` gives.
-void write_files(const LauncherScratch& scratch, std::string (*form)(const std::string&)) {
+void write_files(const LauncherScratch& scratch, const TextForm& form) {
   const auto& dir = scratch.dir();
-  dir.write("menu.cfg", form(kHeading + "\nC:\\MENU\n" + dir.path() + "\nmenu\n" +
-                             dir.file("menu.def") + "\n"));
-  dir.write("menu.def", form(kDefinition));
+  dir.write("menu.cfg", form.form(kHeading + "\nC:\\MENU\n" + dir.path() + "\nmenu\n" +
+                                  dir.file("menu.def") + "\n"));
+  dir.write("menu.def", form.form(kDefinition));
 }
 
-std::string as_utf8_lf(const std::string& text) {
-  return text;
-}
-std::string as_sjis_crlf(const std::string& text) {
-  return crlf(sjis(text));
+void PrintTo(const TextForm& form, std::ostream* os) {
+  *os << form.name;
 }
 
-class LauncherTextTest : public testing::TestWithParam<const char*> {};
+using TextCase = std::tuple<const char*, TextForm>;
 
-TEST_P(LauncherTextTest, Utf8FilesReadAsTheirShiftJisTwins) {
+class LauncherLinuxTextTest : public testing::TestWithParam<TextCase> {};
+
+// The configuration and the definition file in one form each: every line in Shift_JIS or UTF-8
+// as the form puts it, the last line with or without its line end.
+TEST_P(LauncherLinuxTextTest, LinuxFilesReadAsTheirShiftJisTwins) {
+  const auto& [machine, form] = GetParam();
   LauncherScratch dos, linux_files;
-  write_files(dos, as_sjis_crlf);
-  write_files(linux_files, as_utf8_lf);
-  const LauncherRun from_dos = dos.run(GetParam(), 25, "down f2");
-  const LauncherRun from_linux = linux_files.run(GetParam(), 25, "down f2");
+  write_files(dos, kShiftJisCrLf);
+  write_files(linux_files, form);
+  const LauncherRun from_dos = dos.run(machine, 25, "down f2");
+  const LauncherRun from_linux = linux_files.run(machine, 25, "down f2");
   ASSERT_EQ(from_dos.exit_code, 0) << from_dos.stderr_text;
   EXPECT_EQ(from_linux.exit_code, 0) << from_linux.stderr_text;
   EXPECT_EQ(from_linux.screen.text, from_dos.screen.text);
@@ -57,9 +98,34 @@ TEST_P(LauncherTextTest, Utf8FilesReadAsTheirShiftJisTwins) {
   EXPECT_EQ(from_dos.batch, sjis("echo 表示") + "\r\nC:\r\ncd C:\\MENU\r\nmenu\r\n");
 }
 
+INSTANTIATE_TEST_SUITE_P(BothModes, LauncherLinuxTextTest,
+                         testing::Combine(testing::Values("pc98", "at"),
+                                          testing::ValuesIn(kLinuxForms)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// A DOS file keeps the machine's rule: a last line without its CR LF loses its last byte, so
+// the configuration names "menu.de" and the definition file is not found.
+TEST(LauncherDosText, AnOpenLastLineOfADosFileLosesItsLastByte) {
+  LauncherScratch scratch;
+  write_files(scratch, kShiftJisCrLf);
+  const auto& dir = scratch.dir();
+  const std::string config = dir.read("menu.cfg");
+  ASSERT_TRUE(config.ends_with("menu.def\r\n"));
+  dir.write("menu.cfg", config.substr(0, config.size() - 2));
+  const LauncherRun run = scratch.run("pc98", 25, "enter");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.screen.row(1).substr(0, 12), "ERR def read");
+  EXPECT_NE(run.stderr_text.find(dir.file("menu.de") + ":"), std::string::npos) << run.stderr_text;
+}
+
+class LauncherTextTest : public testing::TestWithParam<const char*> {};
+
 TEST_P(LauncherTextTest, ACharacterWithoutAShiftJisFormIsAnUnreadableFile) {
   LauncherScratch scratch;
-  write_files(scratch, as_utf8_lf);
+  write_files(scratch, kLinuxForms[0]);
   scratch.dir().write("menu.def", "#01\n Editor      文書を書く\n#02\n Snow ☃\n");
   const LauncherRun run = scratch.run(GetParam(), 25, "enter");
   EXPECT_EQ(run.exit_code, 1);

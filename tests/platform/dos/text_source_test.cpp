@@ -57,15 +57,33 @@ const EncodingCase kCases[] = {
      ""},
     {"Utf8IsConverted", "a\r\n文あ\n", TextEncoding::Auto, "a\r\n\x95\xb6\x82\xa0\n", ""},
     {"AByteOrderMarkIsDropped", "\xef\xbb\xbf文\n", TextEncoding::Auto, "\x95\xb6\n", ""},
+    {"AByteOrderMarkAloneMakesTheLineUtf8", "\xef\xbb\xbfmenu\r\n", TextEncoding::Auto, "menu\r\n",
+     ""},
+    {"AByteOrderMarkLaterIsAnyCharacter", "\x95\xb6\r\n\xef\xbb\xbf\r\n", TextEncoding::Auto,
+     std::nullopt, "line 2: U+FEFF (\xef\xbb\xbf) has no Shift_JIS form"},
     {"TheWaveDashOfTheTable", "～\n", TextEncoding::Auto, "\x81\x60\n", ""},
+    {"ShiftJisLinesAmongUtf8Lines", "\x95\xb6\r\nあ\r\n\x82\xa0\r\n", TextEncoding::Auto,
+     "\x95\xb6\r\n\x82\xa0\r\n\x82\xa0\r\n", ""},
+    {"AMalformedLineAmongUtf8LinesIsShiftJis", "文\n\xe3\x81\n文", TextEncoding::Auto,
+     "\x95\xb6\n\xe3\x81\n\x95\xb6\r\n", ""},
     {"ForcedShiftJisLeavesUtf8", "文\n", TextEncoding::ShiftJis, "文\n", ""},
+    {"ForcedShiftJisKeepsAnOpenLastLine", "menu\nmenu.def", TextEncoding::ShiftJis,
+     "menu\nmenu.def", ""},
     {"ForcedUtf8ReadsAscii", "menu\n", TextEncoding::Utf8, "menu\n", ""},
     {"ForcedUtf8RefusesShiftJis", "menu\n\x95\xb6\n", TextEncoding::Utf8, std::nullopt,
      "line 2: bytes that are not UTF-8"},
     {"ACharacterWithoutAShiftJisFormFailsTheOpen", "#01\n あ\n snow ☃\n", TextEncoding::Auto,
      std::nullopt, "line 3: U+2603 (☃) has no Shift_JIS form"},
-    {"ACutOffSequenceIsNotUtf8", "☃\n\xe3\x81", TextEncoding::Auto, "☃\n\xe3\x81", ""},
+    {"ACutOffSequenceIsNotUtf8", "文\n\xe3\x81", TextEncoding::Auto, "\x95\xb6\n\xe3\x81\r\n", ""},
     {"AnOverlongFormIsNotUtf8", "\xc0\xaf\n", TextEncoding::Auto, "\xc0\xaf\n", ""},
+    // The last line's end: supplied for Linux text, the machine's own for a DOS file.
+    {"AnOpenLastLineOfLfTextGetsItsEnd", "a\nmenu.def", TextEncoding::Auto, "a\nmenu.def\r\n", ""},
+    {"AnOpenLastLineOfUtf8TextGetsItsEnd", "a\r\n文", TextEncoding::Auto, "a\r\n\x95\xb6\r\n", ""},
+    {"AnOpenLastLineAfterACarriageReturnGetsItsLf", "a\nb\r", TextEncoding::Auto, "a\nb\r\n", ""},
+    {"AnOpenLastLineOfDosTextStaysOpen", "a\r\n\x95\xb6menu.def", TextEncoding::Auto,
+     "a\r\n\x95\xb6menu.def", ""},
+    {"AnAsciiLineAloneStaysOpen", "menu.def", TextEncoding::Auto, "menu.def", ""},
+    {"AnEmptyFileStaysEmpty", "", TextEncoding::Auto, "", ""},
 };
 
 class TextEncodingTest : public testing::TestWithParam<EncodingCase> {};
@@ -92,6 +110,8 @@ TEST(TextEncoding, ConvertsAcrossTheReadChunks) {
     file += i % 7 == 0 ? "\n" : "あ";
     seen += i % 7 == 0 ? "\n" : "\x82\xa0";
   }
+  file += "\n\x95\xb6\n";  // a Shift_JIS line after them all
+  seen += "\n\x95\xb6\n";
   dir.write("long.def", file);
   EXPECT_EQ(read_through(dir.file("long.def"), {TextEncoding::Auto, small_table}).bytes, seen);
 }

@@ -159,6 +159,30 @@ ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int t
   return ColourMode::Monochrome;
 }
 
+// The terminals whose answers say what they draw: xterm (41) has drawn 256 colours since long
+// before any patch level in use, VTE (65, version 0.36 and later as 3600) direct colour.
+struct KnownTerminal {
+  int terminal;
+  int first_version;
+  ColourMode mode;
+};
+constexpr KnownTerminal kKnownTerminals[] = {
+    {41, 0, ColourMode::Indexed256},
+    {65, 3600, ColourMode::Direct},
+};
+
+std::optional<ColourMode> colour_mode_of_terminal(int terminal, int version) {
+  for (const KnownTerminal& known : kKnownTerminals) {
+    if (known.terminal == terminal && version >= known.first_version) return known.mode;
+  }
+  return std::nullopt;
+}
+
+bool more_colours(ColourMode better, ColourMode now) {
+  // The enumerators run from the most colours to none.
+  return static_cast<int>(better) < static_cast<int>(now);
+}
+
 int nearest_256(uint32_t rgb) {
   const Rgb c = split(rgb);
   const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);

@@ -24,6 +24,13 @@ ColourMode choose_colour_mode(const char* no_color, const char* colorterm, int t
 // The mode when the environment alone decides it, so that the terminal's count is not needed.
 std::optional<ColourMode> colour_mode_from_environment(const char* no_color, const char* colorterm);
 
+// The colours a terminal that names itself in its secondary device attributes answer
+// ("CSI > terminal ; version ; rom c") is known to draw, for a terminal description that counts
+// fewer (xterm's own TERM=xterm says 8); nothing for a terminal not known here.
+std::optional<ColourMode> colour_mode_of_terminal(int terminal, int version);
+// Whether `better` shows more colours than `now`.
+bool more_colours(ColourMode better, ColourMode now);
+
 // Index 16-255 of the xterm 256-colour palette nearest to an RGB value (the first 16 are left
 // out: terminals let users change them).
 int nearest_256(uint32_t rgb);

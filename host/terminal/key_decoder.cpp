@@ -139,6 +139,17 @@ std::optional<DecodedInput> keyboard_flags(std::string_view parameters) {
   return report_input(report);
 }
 
+// "CSI > terminal ; version ; rom c": which terminal this is, as it says itself.
+std::optional<DecodedInput> secondary_attributes(std::string_view parameters) {
+  const std::optional<std::vector<int>> numbers = numbers_of(parameters);
+  if (!numbers || numbers->size() < 2) return std::nullopt;
+  TerminalReport report;
+  report.kind = TerminalReport::Kind::SecondaryAttributes;
+  report.terminal = (*numbers)[0];
+  report.version = (*numbers)[1];
+  return report_input(report);
+}
+
 bool is_cursor_position(const std::vector<int>& numbers, char final_byte) {
   return final_byte == 'R' && numbers.size() == 2 && numbers[0] > 1 && numbers[1] >= 1;
 }
@@ -150,6 +161,9 @@ std::optional<DecodedInput> meaning_of(const ControlSequence& seq) {
   if (!seq.intermediates.empty()) return std::nullopt;
   if (!seq.parameters.empty() && seq.parameters[0] == '?' && seq.final_byte == 'u') {
     return keyboard_flags(seq.parameters.substr(1));
+  }
+  if (!seq.parameters.empty() && seq.parameters[0] == '>' && seq.final_byte == 'c') {
+    return secondary_attributes(seq.parameters.substr(1));
   }
   const std::optional<std::vector<int>> numbers = numbers_of(seq.parameters);
   if (!numbers) return std::nullopt;

@@ -5,8 +5,8 @@
 // another key is an ALT combination and is dropped, as is any sequence that names no key here.
 // Two ESC bytes together are two presses of ESC, unless a sequence follows them (rxvt's ALT
 // with a cursor key). A cursor position report on a row other than the first ("CSI r ; c R")
-// and a keyboard-flags answer ("CSI ? flags u") are answers, never keys: a modified F3 is
-// "CSI 1 ; m R".
+// a keyboard-flags answer ("CSI ? flags u") and a secondary device attributes answer
+// ("CSI > terminal ; version ; rom c") are answers, never keys: a modified F3 is "CSI 1 ; m R".
 // Time comes in as an argument, so the delay can be driven by a fake clock.
 //
 // Call order: feed() with each read and the time it was read; when deadline() is set and has
@@ -28,11 +28,13 @@ using Clock = std::chrono::steady_clock;
 
 // The terminal's answer to a query the host wrote.
 struct TerminalReport {
-  enum class Kind { CursorPosition, KeyboardFlags };
+  enum class Kind { CursorPosition, KeyboardFlags, SecondaryAttributes };
   Kind kind = Kind::CursorPosition;
   int row = 0;  // 1-based, for a cursor position
   int column = 0;
-  int flags = 0;  // for keyboard flags
+  int flags = 0;     // for keyboard flags
+  int terminal = 0;  // for secondary attributes: the terminal's kind and version
+  int version = 0;
   bool operator==(const TerminalReport&) const = default;
 };
 

@@ -77,6 +77,12 @@ void Renderer::invalidate() {
   valid_ = false;
 }
 
+void Renderer::set_colour(ColourMode colour) {
+  colour_ = colour;
+  surround_ = surround_rendition(colour);
+  valid_ = false;  // start_over() forgets the renditions in the old colours
+}
+
 bool Renderer::set_drawing(Drawing drawing) {
   const Drawing now = placer_.drawing();
   const bool same_picture =

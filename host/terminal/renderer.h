@@ -57,6 +57,8 @@ class Renderer {
   Renderer(ColourMode colour, AmbiguousWidth ambiguous);
 
   void invalidate();
+  // Renditions in `colour` from now on; the next frame is a full one.
+  void set_colour(ColourMode colour);
   // How ambiguous-width characters are drawn from now on; true when the picture changes with it,
   // which makes the next frame a full one (not when the width was only confirmed by measuring).
   bool set_drawing(Drawing drawing);

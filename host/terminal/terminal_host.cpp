@@ -44,6 +44,13 @@ constexpr const char* kKeyboardPop = "\x1b[<u";
 // report (DSR 6), answered as "CSI 2 ; 2 R" when narrow and "CSI 2 ; 3 R" when wide. The first
 // frame clears it away.
 constexpr const char* kWidthProbe = "\x1b[2;1H\u2460\x1b[6n";
+constexpr char kWidthAnswerFinal = 'R';
+// Which terminal this is (secondary device attributes, DA2), asked when the terminal's
+// description leaves it at eight colours: xterm's own TERM=xterm does, and xterm answers
+// "CSI > 41 ; patch ; 0 c". Asked before the width probe, so that the probe's answer, which
+// every terminal gives, comes after it.
+constexpr const char* kAttributesQuery = "\x1b[>c";
+constexpr char kAttributesAnswerFinal = 'c';
 constexpr int kProbeRow = 2;
 constexpr TerminalSize kFallbackSize{80, 25};
 // The bus mouse's range on the PC-98's 640 x 400 plane, and a text cell's width in pixels.
@@ -81,6 +88,8 @@ class Session {
   void hand_back();
   std::string queries();
   void answered(const TerminalReport& report);
+  void answered_width(const TerminalReport& report);
+  void answered_attributes(const TerminalReport& report);
 
   const HostSettings& settings_;
   pixel::ScreenFiles screen_files_;
@@ -88,6 +97,7 @@ class Session {
   // sequences are read after the first frame.
   bool keys_pending_;
   TerminalCapabilities capabilities_;
+  ColourMode first_colour_;  // from the environment and the terminal's description
   Renderer renderer_;
   TerminalInput input_;
   platform::Machine machine_;
@@ -98,7 +108,9 @@ class Session {
   MouseTracker mouse_;
   uint64_t drawn_generation_ = 0;
   bool redraw_ = true;
-  bool probing_width_ = false;  // the width probe's answer is still to come
+  bool probing_width_ = false;   // the width probe's answer is still to come
+  bool asking_colours_ = false;  // the attributes answer may bring more colours
+  char awaited_final_ = 0;       // of the answer to the last question asked
   bool keyboard_enhanced_ = false;
 };
 
@@ -108,13 +120,14 @@ Session::Session(const HostSettings& settings, pixel::ScreenFiles screen_files)
       keys_pending_(colour_mode_from_environment(std::getenv("NO_COLOR"), std::getenv("COLORTERM"))
                         .has_value()),
       capabilities_(keys_pending_ ? TerminalCapabilities{} : read_terminal_capabilities(kOutFd)),
-      renderer_(choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
-                                   capabilities_.colours),
-                settings.ambiguous),
+      first_colour_(choose_colour_mode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+                                       capabilities_.colours)),
+      renderer_(first_colour_, settings.ambiguous),
       input_(kInFd, -1, KeyDecoder(escape_delay_from(std::getenv("ESCDELAY")), capabilities_.keys),
              hooks()),
       machine_(settings.machine, input_),  // the clock runs, from KOYOMI_CLOCK if set
-      size_(size_of_terminal()) {
+      size_(size_of_terminal()),
+      asking_colours_(first_colour_ == ColourMode::Basic8) {
   renderer_.set_drawing({settings.ambiguous, lines_drawn_narrow(), false});
 }
 
@@ -128,7 +141,8 @@ int Session::run(const ProgramEntry& program) {
   // The queries go out with the modes, in one write: asked now, answered (by a terminal that
   // answers) while the program starts; nothing waits for the answers: they are taken as they
   // come, and a late one redraws.
-  state_.emplace(kInFd, kOutFd, enter_bytes() + queries(), leave_bytes());
+  const std::string asked = queries();
+  state_.emplace(kInFd, kOutFd, enter_bytes() + asked, leave_bytes(), awaited_final_);
   state_->set_resume(resume_bytes());
   input_.set_resize_fd(state_->resize_fd());
   const int code = run_program(machine_, program, kExitInputGone);
@@ -159,24 +173,56 @@ std::string Session::leave_bytes() const {
 
 // The width probe unless the user chose the drawing; it needs a second row, where its answer
 // cannot be a modified F3 ("CSI 1 ; m R").
+// The keyboard query is answered only by terminals that have the enhancement, before the answers
+// that follow it; the way out waits for the answer to the last question.
 std::string Session::queries() {
   std::string bytes = kKeyboardQuery;
   probing_width_ = !settings_.ambiguous_given && size_.rows >= kProbeRow;
-  if (probing_width_) bytes += kWidthProbe;
+  if (asking_colours_) {
+    bytes += kAttributesQuery;
+    awaited_final_ = kAttributesAnswerFinal;
+  }
+  if (probing_width_) {
+    bytes += kWidthProbe;
+    awaited_final_ = kWidthAnswerFinal;
+  }
   return bytes;
 }
 
 void Session::answered(const TerminalReport& report) {
-  if (report.kind == TerminalReport::Kind::KeyboardFlags) {
-    if (keyboard_enhanced_) return;
-    keyboard_enhanced_ = true;
-    write(kKeyboardPush);
-    state_->set_leave(leave_bytes());
-    state_->set_resume(resume_bytes());
-    return;
+  switch (report.kind) {
+    case TerminalReport::Kind::KeyboardFlags:
+      if (keyboard_enhanced_) return;
+      keyboard_enhanced_ = true;
+      write(kKeyboardPush);
+      state_->set_leave(leave_bytes());
+      state_->set_resume(resume_bytes());
+      return;
+    case TerminalReport::Kind::SecondaryAttributes:
+      return answered_attributes(report);
+    case TerminalReport::Kind::CursorPosition:
+      return answered_width(report);
   }
+}
+
+// A terminal known to draw more colours than its description says gets them: the picture is
+// drawn again with the better palette.
+void Session::answered_attributes(const TerminalReport& report) {
+  if (!asking_colours_) return;
+  asking_colours_ = false;
+  if (awaited_final_ == kAttributesAnswerFinal) state_->answer_came();
+  const std::optional<ColourMode> known = colour_mode_of_terminal(report.terminal, report.version);
+  if (!known || !more_colours(*known, ColourMode::Basic8)) return;
+  renderer_.set_colour(*known);
+  redraw_ = true;
+}
+
+void Session::answered_width(const TerminalReport& report) {
   if (!probing_width_ || report.row != kProbeRow) return;
   probing_width_ = false;
+  // Answers come in the order asked: the attributes answer, if any was coming, came before.
+  asking_colours_ = false;
+  state_->answer_came();
   // The probe was written in column 1: the cursor stands in column 2 after a narrow one.
   if (report.column != 2 && report.column != 3) return;
   const AmbiguousWidth width = report.column == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
@@ -185,7 +231,7 @@ void Session::answered(const TerminalReport& report) {
 
 void Session::present() {
   // A terminal that answers at once has its answer in before the first frame.
-  if (probing_width_) input_.take_waiting();
+  if (probing_width_ || asking_colours_) input_.take_waiting();
   platform::DisplayView view = machine_.view();
   if (!redraw_ && view.generation == drawn_generation_) return;
   redraw_ = false;

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace host::terminal {
 namespace {
@@ -19,6 +21,8 @@ namespace {
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kSignalCount = sizeof kExitSignals / sizeof kExitSignals[0];
 constexpr size_t kLeaveCapacity = 512;
+// A terminal answers within a millisecond or two; one that has not answered by then never will.
+constexpr std::chrono::milliseconds kAnswerWait{100};
 
 // Process-wide, so that signal handlers reach it with async-signal-safe calls only.
 struct Shared {
@@ -35,6 +39,10 @@ struct Shared {
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t picture_bottom = 0;
   volatile sig_atomic_t hung_up = 0;
+  // The final byte of the answer still to come to the last question asked, 0 for none, and
+  // until when it may come.
+  volatile sig_atomic_t awaited_final = 0;
+  timespec awaited_until{};
   int resize_pipe[2] = {-1, -1};
   struct sigaction previous[kSignalCount] = {};
   struct sigaction previous_hangup = {};
@@ -69,10 +77,40 @@ void write_cursor_below_picture() {
   write_raw(text, length + 5);
 }
 
+int milliseconds_until(const timespec& until) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long left =
+      (until.tv_sec - now.tv_sec) * 1000LL + (until.tv_nsec - now.tv_nsec + 999'999) / 1'000'000;
+  return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+// An answer still on its way would reach the shell once the terminal is handed back (echoed, or
+// read as typed text): the input is read, and thrown away, until the answer's final byte has come
+// or its time is up; what may be left of it then is discarded with the rest of the input queue.
+// Async-signal-safe: it runs in the handlers too.
+void discard_awaited_answers() {
+  const char final_byte = static_cast<char>(shared.awaited_final);
+  if (!shared.is_terminal || final_byte == 0) return;
+  shared.awaited_final = 0;
+  for (;;) {
+    pollfd fd{shared.in_fd, POLLIN, 0};
+    const int ready = poll(&fd, 1, milliseconds_until(shared.awaited_until));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(fd.revents & POLLIN)) break;
+    char bytes[256];
+    const ssize_t n = ::read(shared.in_fd, bytes, sizeof bytes);
+    if (n <= 0) return;
+    if (std::memchr(bytes, final_byte, static_cast<size_t>(n)) != nullptr) return;
+  }
+  tcflush(shared.in_fd, TCIFLUSH);
+}
+
 void restore_now() {
   if (!shared.active) return;
   shared.active = 0;
   write_raw(shared.leave, shared.leave_length);
+  discard_awaited_answers();
   if (shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.saved);
 }
 
@@ -123,6 +161,7 @@ void on_stop(int signal_number) {
   if (shared.active && !shared.stopped) {
     write_cursor_below_picture();
     write_raw(shared.leave, shared.leave_length);
+    discard_awaited_answers();
     if (shared.is_terminal) tcsetattr(shared.in_fd, TCSADRAIN, &shared.saved);
     shared.stopped = 1;
   }
@@ -196,7 +235,7 @@ void open_resize_pipe() {
 }  // namespace
 
 TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
-                             const std::string& leave) {
+                             const std::string& leave, char awaited_final) {
   assert(!shared.active && "one terminal state at a time");
   assert(leave.size() <= kLeaveCapacity);
   shared.in_fd = in_fd;
@@ -208,6 +247,7 @@ TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
   shared.is_terminal = tcgetattr(in_fd, &shared.saved) == 0;
   shared.raw = raw_mode(shared.saved);
   shared.hung_up = 0;
+  shared.awaited_final = 0;
   for (size_t i = 0; i < kSignalCount; ++i) {
     install_unless_ignored(kExitSignals[i], on_exit_signal, SA_RESETHAND, &shared.previous[i]);
   }
@@ -222,6 +262,11 @@ TerminalState::TerminalState(int in_fd, int out_fd, const std::string& enter,
   }
   shared.active = 1;
   if (shared.is_terminal) tcsetattr(in_fd, TCSADRAIN, &shared.raw);
+  clock_gettime(CLOCK_MONOTONIC, &shared.awaited_until);
+  shared.awaited_until.tv_nsec += kAnswerWait.count() * 1'000'000;
+  shared.awaited_until.tv_sec += shared.awaited_until.tv_nsec / 1'000'000'000;
+  shared.awaited_until.tv_nsec %= 1'000'000'000;
+  shared.awaited_final = awaited_final;
   write_all(out_fd, enter);
 }
 
@@ -241,6 +286,10 @@ TerminalState::~TerminalState() {
 
 void TerminalState::restore() {
   restore_now();
+}
+
+void TerminalState::answer_came() {
+  shared.awaited_final = 0;
 }
 
 void TerminalState::set_picture_bottom(int row) {

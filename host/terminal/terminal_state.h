@@ -12,6 +12,11 @@
 // (SIGCONT) the raw mode and the resume bytes come back and resize_fd() becomes readable, so that
 // the picture is drawn again. An ignored SIGTSTP stays ignored.
 //
+// Questions asked in `enter` are answered by the terminal as input. So that no answer reaches
+// the shell, every way out first reads and throws away the input until the answer to the last
+// question has come (its final byte), for at most 100 ms after `enter` was written, then
+// discards what is left in the input queue if it did not come.
+//
 // One instance at a time: the signal handlers work on process-wide copies.
 #pragma once
 #include <string>
@@ -21,13 +26,17 @@ namespace host::terminal {
 
 class TerminalState {
  public:
-  TerminalState(int in_fd, int out_fd, const std::string& enter, const std::string& leave);
+  // `awaited_final`: the final byte of the answer to the last question in `enter`, 0 for none.
+  TerminalState(int in_fd, int out_fd, const std::string& enter, const std::string& leave,
+                char awaited_final = 0);
   ~TerminalState();
   TerminalState(const TerminalState&) = delete;
   TerminalState& operator=(const TerminalState&) = delete;
 
   // Writes `leave` and puts the saved settings back; later calls do nothing.
   void restore();
+  // The answer to the last question came: the way out waits for none.
+  void answer_came();
   // Replaces the bytes written on the way out (a mode turned on during the run).
   void set_leave(const std::string& leave);
   // The bytes that take the terminal again when the run goes on after a stop.

@@ -1,13 +1,17 @@
-// The start-up questions to the terminal (how wide it draws an ambiguous-width character, and
-// whether it offers the keyboard enhancement) against a pseudo-terminal peer that answers at
-// once, late, or never: the first screen never waits for an answer, a late answer still counts,
-// no answer reaches the program as a key, and the enhancement is turned on and off again.
+// The start-up questions to the terminal (how wide it draws an ambiguous-width character,
+// whether it offers the keyboard enhancement, which terminal it is) against a pseudo-terminal
+// peer that answers at once, late, or never: the first screen never waits for an answer, a late
+// answer still counts, no answer reaches the program as a key or is left for the shell, the
+// enhancement is turned on and off again, and xterm gets 256 colours under TERM=xterm.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,17 +38,23 @@ class PtyLauncher {
     size.ws_col = 80;
     started_ = Clock::now();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ > 0) {
+      // The test's own hold on the terminal's side, to read back what is left in its input.
+      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    }
     if (pid_ == 0) {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
       const std::string trace = "KOYOMI_TRACE=" + dir.file("trace");
       char* argv[] = {const_cast<char*>(KOYOMI_BINARY), const_cast<char*>("menu.cfg"), nullptr};
-      std::vector<char*> envp = {const_cast<char*>("KOYOMI_HOST=terminal"),
-                                 const_cast<char*>("KOYOMI_CLOCK=1991-05-06T10:00:00"),
-                                 const_cast<char*>("TERM=xterm-256color"),
-                                 const_cast<char*>("LC_ALL=C.UTF-8"),
-                                 const_cast<char*>(trace.c_str())};
+      // The settings first: the first of two same names is the one a program sees.
+      std::vector<char*> envp;
       for (const std::string& setting : settings)
         envp.push_back(const_cast<char*>(setting.c_str()));
+      for (const char* setting : {"KOYOMI_HOST=terminal", "KOYOMI_CLOCK=1991-05-06T10:00:00",
+                                  "TERM=xterm-256color", "LC_ALL=C.UTF-8"}) {
+        envp.push_back(const_cast<char*>(setting));
+      }
+      envp.push_back(const_cast<char*>(trace.c_str()));
       envp.push_back(nullptr);
       execve(KOYOMI_BINARY, argv, envp.data());
       _exit(127);
@@ -56,6 +66,7 @@ class PtyLauncher {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
   }
 
   // Reads until `until` is in the output or the time is up; the time it was seen since start.
@@ -102,6 +113,23 @@ class PtyLauncher {
   }
   const std::string& output() const { return output_; }
 
+  // What is left in the terminal's input queue for whatever reads it next (the shell), once the
+  // launcher has ended. The queue is read without line editing, so that bytes that make no
+  // whole line count too.
+  std::string input_left() {
+    termios modes{};
+    EXPECT_EQ(tcgetattr(slave_, &modes), 0);
+    modes.c_lflag &= ~(ICANON | ECHO);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+    EXPECT_EQ(tcsetattr(slave_, TCSANOW, &modes), 0);
+    std::string left;
+    char buffer[256];
+    for (ssize_t n; (n = read(slave_, buffer, sizeof buffer)) > 0;)
+      left.append(buffer, static_cast<size_t>(n));
+    return left;
+  }
+
   // What the launcher wrote just before it ended may still wait in the pseudo-terminal.
   void drain() {
     char buffer[4096];
@@ -116,6 +144,7 @@ class PtyLauncher {
  private:
   pid_t pid_ = -1;
   int master_ = -1;
+  int slave_ = -1;
   Clock::time_point started_;
   std::string output_;
   size_t seen_ = 0;
@@ -134,6 +163,8 @@ class TerminalProbe : public ::testing::Test {
 
 constexpr const char* width_query = "\x1b[6n";
 constexpr const char* keyboard_query = "\x1b[?u";
+constexpr const char* attributes_query = "\x1b[>c";
+constexpr const char* xterm_attributes = "\x1b[>41;379;0c";  // xterm, patch 379
 constexpr const char* frame_bottom = "┗";           // the last piece of the first full frame
 constexpr const char* wide_answer = "\x1b[2;3R";    // the probe took two columns: xterm -cjk_width
 constexpr const char* narrow_answer = "\x1b[2;2R";  // one column; as bytes, also xterm's SHIFT+F3
@@ -202,6 +233,55 @@ TEST_F(TerminalProbe, KeysTheTerminalDatabaseNamesCountWhenItIsReadAfterTheFirst
   if (!code) launcher.send("\x1b");
   EXPECT_EQ(code, 0) << "F5 did not choose slot 5";
   EXPECT_NE(dir_.read("trace").find("f5"), std::string::npos);
+}
+
+// An early end (no configuration) comes before a terminal's answers may: the way out waits for
+// them, so that none is left for the shell to echo or read. The peer answers only once it has
+// seen the launcher's last screen, when the launcher is on its way out; or never, and then the
+// way out waits no longer than a moment.
+TEST(TerminalProbeExit, NoAnswerIsLeftInTheTerminalsInputAfterAnEarlyEnd) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "late answers" : "no answers");
+    testing_support::ScratchDir dir;  // no menu.cfg: the run ends after its message
+    PtyLauncher launcher(dir, {"TERM=xterm"});
+    ASSERT_TRUE(launcher.read_until(attributes_query, 5s).has_value());
+    ASSERT_TRUE(launcher.read_until(width_query, 5s).has_value());
+    ASSERT_TRUE(launcher.read_until("ERR cfg read", 5s).has_value());
+    const Clock::time_point seen = Clock::now();
+    if (answers) launcher.send(std::string(xterm_attributes) + narrow_answer);
+    EXPECT_EQ(launcher.wait_exit(5s), 1);
+    if (!answers) {
+      EXPECT_LT(Clock::now() - seen, 2s);  // bounded: 100 ms, on a loaded machine
+    }
+    EXPECT_EQ(launcher.input_left(), "");
+  }
+}
+
+// Under TERM=xterm the terminal description counts 8 colours; a peer that answers as xterm gets
+// the 256-colour picture (drawn again when the answer comes), one that answers nothing keeps
+// the 8 colours.
+TEST_F(TerminalProbe, XtermGets256ColoursUnderItsOwnTerm) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "answers as xterm" : "answers nothing");
+    PtyLauncher launcher(dir_, {"TERM=xterm"});
+    ASSERT_TRUE(launcher.read_until(attributes_query, 5s).has_value());
+    ASSERT_TRUE(launcher.read_until(width_query, 5s).has_value());
+    if (answers) launcher.send(std::string(xterm_attributes) + narrow_answer);
+    ASSERT_TRUE(launcher.read_until(frame_bottom, 5s).has_value());
+    if (answers) {
+      EXPECT_TRUE(launcher.saw_or_reads("48;5;", 2s)) << "no 256-colour background";
+    } else {
+      EXPECT_FALSE(launcher.read_until("8;5;", 300ms).has_value());
+    }
+    launcher.send("\x1b");
+    EXPECT_EQ(launcher.wait_exit(3s), 1);
+    const std::string& output = launcher.output();
+    EXPECT_EQ(output.find("8;2;"), std::string::npos) << "direct colour for xterm";
+    if (!answers) {
+      EXPECT_EQ(output.find("8;5;"), std::string::npos);
+      EXPECT_NE(output.find(";44m"), std::string::npos) << "no basic blue background";
+    }
+  }
 }
 
 }  // namespace

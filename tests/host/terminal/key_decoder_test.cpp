@@ -193,11 +193,12 @@ TEST(KeyDecoder, MouseReportsComeOutAsMouse) {
 
 TEST(KeyDecoder, TerminalAnswersAreReportsAndNeverKeys) {
   KeyDecoder decoder(delay);
-  // A cursor position report after a probe on row 2, the keyboard flags, and between them the
-  // one form that stays a key: xterm's SHIFT+F3 on row "1".
-  const std::vector<DecodedInput> decoded =
-      decoder.feed("\x1b[2;3R\x1b[1;2R\x1b[?1u\x1b[?0u\x1b[12;80R", t0);
-  ASSERT_EQ(decoded.size(), 5u);
+  // A cursor position report after a probe on row 2, the keyboard flags, the secondary device
+  // attributes (xterm's, VTE's, and one with no ROM number), and between them the one form that
+  // stays a key: xterm's SHIFT+F3 on row "1".
+  const std::vector<DecodedInput> decoded = decoder.feed(
+      "\x1b[2;3R\x1b[1;2R\x1b[?1u\x1b[?0u\x1b[12;80R\x1b[>41;379;0c\x1b[>65;7000;1c\x1b[>1;2c", t0);
+  ASSERT_EQ(decoded.size(), 8u);
   const auto position = [](int row, int column) {
     return DecodedInput{
         DecodedInput::Kind::Report, {}, {}, {TerminalReport::Kind::CursorPosition, row, column, 0}};
@@ -211,6 +212,15 @@ TEST(KeyDecoder, TerminalAnswersAreReportsAndNeverKeys) {
   EXPECT_EQ(decoded[2], flags(1));
   EXPECT_EQ(decoded[3], flags(0));
   EXPECT_EQ(decoded[4], position(12, 80));
+  const auto attributes = [](int terminal, int version) {
+    TerminalReport report{TerminalReport::Kind::SecondaryAttributes};
+    report.terminal = terminal;
+    report.version = version;
+    return DecodedInput{DecodedInput::Kind::Report, {}, {}, report};
+  };
+  EXPECT_EQ(decoded[5], attributes(41, 379));
+  EXPECT_EQ(decoded[6], attributes(65, 7000));
+  EXPECT_EQ(decoded[7], attributes(1, 2));
 }
 
 TEST(EscapeDelay, UsersSettingIsKeptUnlessItIsNotAPositiveNumber) {

@@ -1,5 +1,6 @@
 #include "host/common/read_failure.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "host/common/exit_codes.h"
@@ -11,12 +12,14 @@ namespace {
 struct ReadMessage {
   const char* on_screen;
   const char* file;
+  const char* when_missing;  // the way forward when there is no such file, or nullptr
 };
 
 constexpr ReadMessage kReadMessages[] = {
-    {"ERR cfg read", "the configuration file"},
-    {"ERR ini read", "the last-selection file"},
-    {"ERR def read", "the menu definition file"},
+    {"ERR cfg read", "the configuration file",
+     " (koyomi-desk makes a desk of your own and runs it; or name one: koyomi CONFIG)"},
+    {"ERR ini read", "the last-selection file", nullptr},
+    {"ERR def read", "the menu definition file", nullptr},
 };
 
 // The message of a failed read that the screen shows, if any.
@@ -45,6 +48,7 @@ std::optional<std::string> read_failure_message(const platform::Machine& machine
   std::string line = std::string(message->on_screen) + ": cannot read " + message->file;
   const auto& failure = machine.last_failed_open();
   if (failure) line += " " + reason(*failure);
+  if (message->when_missing && failure && failure->error == ENOENT) line += message->when_missing;
   return line;
 }
 

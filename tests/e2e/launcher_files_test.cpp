@@ -44,6 +44,15 @@ TEST_P(LauncherFilesTest, MissingConfigurationEndsWithCode1BeforeTheMenu) {
   EXPECT_EQ(run.screen.row(1).substr(0, 12), "ERR cfg read");
   EXPECT_EQ(run.screen.row(2).find_first_not_of(' '), std::string::npos);  // no frame drawn
   EXPECT_FALSE(run.ini_exists);
+  // The line on standard error says how to get a configuration; one that is there but cannot
+  // be read gets no such advice.
+  EXPECT_EQ(run.stderr_text, "koyomi: ERR cfg read: cannot read the configuration file " +
+                                 scratch.dir().file("absent.cfg") +
+                                 ": No such file or directory (koyomi-desk makes a desk of your "
+                                 "own and runs it; or name one: koyomi CONFIG)\n");
+  LauncherRun directory = scratch.run_with_args(machine(), 25, "", {scratch.dir().path()});
+  EXPECT_EQ(directory.exit_code, 1);
+  EXPECT_EQ(directory.stderr_text.find("koyomi-desk"), std::string::npos) << directory.stderr_text;
 }
 
 TEST_P(LauncherFilesTest, MendedShortOrOverlongConfigurationIsRefused) {

@@ -138,6 +138,10 @@ TEST(TerminalExit, AnIgnoredHangUpStaysIgnored) {
   EXPECT_EQ(pane.dir().read("menu_lt.ini"), "2\r\n");
 }
 
+// Without a configuration, the line on standard error says how to get one.
+constexpr const char* kConfigurationHint =
+    " (koyomi-desk makes a desk of your own and runs it; or name one: koyomi CONFIG)";
+
 TEST(TerminalExit, FailedReadKeepsTheMessageAndNamesTheFileOnStandardError) {
   SKIP_WITHOUT_TMUX();
   struct Case {
@@ -162,7 +166,8 @@ TEST(TerminalExit, FailedReadKeepsTheMessageAndNamesTheFileOnStandardError) {
     EXPECT_EQ(pane.stderr_text(), "koyomi: " + std::string(c.message) + ": cannot read the " +
                                       (c.key_wait ? "menu definition" : "configuration") +
                                       " file " + pane.dir().file(c.missing) +
-                                      ": No such file or directory\n");
+                                      ": No such file or directory" +
+                                      (c.key_wait ? "" : kConfigurationHint) + "\n");
   }
 }
 

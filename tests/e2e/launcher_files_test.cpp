@@ -50,9 +50,12 @@ TEST_P(LauncherFilesTest, MissingConfigurationEndsWithCode1BeforeTheMenu) {
                                  scratch.dir().file("absent.cfg") +
                                  ": No such file or directory (koyomi-desk makes a desk of your "
                                  "own and runs it; or name one: koyomi CONFIG)\n");
-  LauncherRun directory = scratch.run_with_args(machine(), 25, "", {scratch.dir().path()});
-  EXPECT_EQ(directory.exit_code, 1);
-  EXPECT_EQ(directory.stderr_text.find("koyomi-desk"), std::string::npos) << directory.stderr_text;
+  scratch.dir().write("snow.cfg", "Snow \u2603\n");  // a character with no Shift_JIS form
+  LauncherRun unreadable = scratch.run_with_args(machine(), 25, "", {"snow.cfg"});
+  EXPECT_EQ(unreadable.exit_code, 1);
+  EXPECT_NE(unreadable.stderr_text.find("snow.cfg"), std::string::npos) << unreadable.stderr_text;
+  EXPECT_EQ(unreadable.stderr_text.find("koyomi-desk"), std::string::npos)
+      << unreadable.stderr_text;
 }
 
 TEST_P(LauncherFilesTest, MendedShortOrOverlongConfigurationIsRefused) {

@@ -25,7 +25,7 @@
 #include "host/window/window_picture.h"
 #include "host/window/window_wait.h"
 #include "host/window/x11_faults.h"
-#include "platform/machine/machine.h"
+#include "platform/machine.h"
 
 namespace host {
 namespace {
@@ -82,22 +82,6 @@ int button_bit(uint8_t sdl_button) {
 Modifiers modifiers_of(uint16_t mod) {
   return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & (KMOD_ALT | KMOD_GUI)) != 0};
 }
-
-// SDL's video subsystem for the life of the host.
-class SdlVideo {
- public:
-  SdlVideo() : ready_(sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-  ~SdlVideo() {
-    // A lost connection is left as it is: closing it would talk to a server that is gone.
-    if (ready_ && !window_lost()) sdl().QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
-  bool ready() const { return ready_; }
-
- private:
-  bool ready_;
-};
 
 // The window system's events as the machine's input.
 class WindowInput final : public InteractiveInput {
@@ -195,9 +179,9 @@ void WindowInput::queue_input(const platform::InputEvent& event) {
 
 class Session {
  public:
-  Session(const HostSettings& settings, std::string display,
-          std::shared_ptr<const pixel::BitmapFont> font);
+  Session(const HostSettings& settings, WindowSystem& system);
   int run(const ProgramEntry& program);
+  bool closed() const { return input_.closed(); }
 
  private:
   WindowInput::Hooks hooks();
@@ -206,12 +190,12 @@ class Session {
   std::optional<platform::InputEvent> mouse_input(int x, int y, int buttons) const;
 
   const HostSettings& settings_;
-  std::string display_;
+  WindowSystem& system_;
   pixel::Renderer renderer_;
   pixel::ScreenFiles screen_files_;
   WindowInput input_;
   platform::Machine machine_;
-  std::unique_ptr<WindowPicture> picture_;
+  WindowPicture* picture_ = nullptr;
   pixel::Image image_;
   pixel::PictureChanges changes_;
   uint64_t drawn_generation_ = 0;
@@ -219,12 +203,11 @@ class Session {
   int buttons_ = 0;  // as the events so far left them: the state SDL reports runs ahead
 };
 
-Session::Session(const HostSettings& settings, std::string display,
-                 std::shared_ptr<const pixel::BitmapFont> font)
+Session::Session(const HostSettings& settings, WindowSystem& system)
     : settings_(settings),
-      display_(std::move(display)),
-      renderer_(*font),
-      screen_files_(pixel::ScreenFiles::with_font(font)),
+      system_(system),
+      renderer_(*system.font()),
+      screen_files_(pixel::ScreenFiles::with_font(system.font())),
       input_(hooks()),
       machine_(settings.machine, input_) {}  // the clock runs, from KOYOMI_CLOCK if set
 
@@ -236,9 +219,8 @@ WindowInput::Hooks Session::hooks() {
 
 int Session::run(const ProgramEntry& program) {
   const pixel::ImageSize size = pixel::image_size(machine_.view());
-  picture_ = std::make_unique<WindowPicture>(window_title(machine_.family()), display_,
-                                             Size{size.width, size.height}, settings_.window);
-  if (!picture_->ready()) {
+  picture_ = system_.picture(window_title(machine_.family()), {size.width, size.height});
+  if (picture_ == nullptr) {
     std::fprintf(stderr, "koyomi: cannot open a window: %s\n", sdl().GetError());
     return kExitBadSetting;
   }
@@ -307,34 +289,73 @@ std::optional<platform::InputEvent> Session::mouse_input(int x, int y, int butto
 
 }  // namespace
 
-int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
+namespace window {
+
+WindowSystem::WindowSystem() = default;
+WindowSystem::~WindowSystem() {
+  picture_.reset();
+  // A lost connection is left as it is: closing it would talk to a server that is gone.
+  if (video_ready_ && !window_lost()) sdl().QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::open(const HostSettings& settings,
+                                                 std::string& problem) {
   auto font = pixel::BitmapFont::load(pixel::font_path_or_default(settings.font_path));
-  if (const auto* problem = std::get_if<std::string>(&font)) {
-    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
-    return kExitBadSetting;
+  if (const auto* why = std::get_if<std::string>(&font)) {
+    problem = *why;
+    return nullptr;
   }
   const WindowSystems systems = window_systems();
   if (systems.drivers.empty()) {
-    std::fputs("koyomi: no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-               stderr);
-    return kExitBadSetting;
+    problem = "no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
   }
-  std::string not_loaded;
-  if (!load_sdl(not_loaded)) {
-    std::fprintf(stderr, "koyomi: %s\n", not_loaded.c_str());
-    return kExitBadSetting;
-  }
+  if (!load_sdl(problem)) return nullptr;
   if (!named("SDL_VIDEODRIVER")) sdl().SetHint(SDL_HINT_VIDEODRIVER, systems.drivers.c_str());
-  SdlVideo video;
-  if (!video.ready()) {
-    std::fprintf(stderr, "koyomi: cannot open the display %s: %s\n", systems.displays.c_str(),
-                 sdl().GetError());
+  std::unique_ptr<WindowSystem> system(new WindowSystem);
+  system->video_ready_ = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!system->video_ready_) {
+    problem = "cannot open the display " + systems.displays + ": " + sdl().GetError();
+    return nullptr;
+  }
+  system->options_ = settings.window;
+  system->display_ = systems.displays;
+  system->font_ =
+      std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font)));
+  return system;
+}
+
+WindowPicture* WindowSystem::picture(const char* title, Size size) {
+  if (!picture_) {
+    picture_ = std::make_unique<WindowPicture>(title, display_, size, options_);
+    if (!picture_->ready()) {
+      picture_.reset();
+      return nullptr;
+    }
+  } else {
+    picture_->set_title(title);
+  }
+  return picture_.get();
+}
+
+int WindowSystem::run(const HostSettings& settings, const ProgramEntry& program, bool& closed) {
+  Session session(settings, *this);
+  const int code = session.run(program);
+  closed = session.closed();
+  return code;
+}
+
+}  // namespace window
+
+int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
+  std::string problem;
+  auto system = window::WindowSystem::open(settings, problem);
+  if (!system) {
+    std::fprintf(stderr, "koyomi: %s\n", problem.c_str());
     return kExitBadSetting;
   }
-  Session session(
-      settings, systems.displays,
-      std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font))));
-  return session.run(program);
+  bool closed = false;
+  return system->run(settings, program, closed);
 }
 
 }  // namespace host

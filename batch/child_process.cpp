@@ -1,6 +1,7 @@
 #include "batch/child_process.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ constexpr int kCouldNotStart = 127;
 constexpr int kSignalBase = 128;
 constexpr int kFirstSpareDescriptor = 10;
 
+bool own_sessions = false;
+
 // In the child: the three streams in place, whichever descriptors they came in.
 void take_streams(const ChildStreams& streams) {
   const int wanted[] = {streams.in, streams.out, streams.err};
@@ -26,6 +29,10 @@ void take_streams(const ChildStreams& streams) {
 }
 
 }  // namespace
+
+void start_children_in_own_sessions(bool on) {
+  own_sessions = on;
+}
 
 pid_t start_shell_command(const std::string& command, const std::vector<std::string>& environment,
                           const ChildStreams& streams) {
@@ -42,6 +49,8 @@ pid_t start_shell_command(const std::string& command, const std::vector<std::str
   const pid_t child = fork();
   if (child != 0) return child;
   take_streams(streams);
+  // Only one session at a time can own a terminal: a second part of a pipeline runs without.
+  if (own_sessions && isatty(STDIN_FILENO) && setsid() >= 0) ioctl(STDIN_FILENO, TIOCSCTTY, 0);
   std::signal(SIGPIPE, SIG_DFL);  // the runner ignores it while it writes into a pipe
   execve(shell, argv, envp.data());
   _exit(kCouldNotStart);

@@ -16,6 +16,11 @@ struct ChildStreams {
   int err = 2;
 };
 
+// Whether each child starts a session of its own with its standard input, a terminal, as its
+// controlling terminal: on a pseudo-terminal the runner does not own (the window desk's), so
+// that closing it hangs the child up, as closing a terminal hangs up its shell. Off by default.
+void start_children_in_own_sessions(bool on);
+
 // The child's pid; -1 when it could not be started.
 pid_t start_shell_command(const std::string& command, const std::vector<std::string>& environment,
                           const ChildStreams& streams);

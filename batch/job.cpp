@@ -93,6 +93,10 @@ int Job::run(const std::string& name, const std::vector<std::string>& arguments)
 // file CALLed from inside a FOR, which ends before the loop goes on.
 void Job::run_frames_above(size_t depth) {
   while (frames_.size() > depth) {
+    if (terminal_.hung_up()) {
+      end_job();
+      break;
+    }
     if (terminal_.take_interrupt()) {
       interrupted();
       continue;
@@ -196,6 +200,7 @@ void Job::run_external(const LineText& command, bool called) {
   // the PATH.
   const bool launcher = equal_ignoring_case(split.word, "koyomi") && !options_.launcher.empty();
   if (start_batch(split.word, split.rest, called, !launcher)) return;
+  if (launcher && run_launcher_in_terminal(command.slice(split.rest))) return;
   run_on_host(host_command(command));
 }
 
@@ -218,6 +223,24 @@ std::optional<std::string> Job::host_path_of(std::string_view word) const {
   const std::string absolute = place_.absolute(word);
   if (auto directory = platform::resolve_dos_directory(absolute, place_.drives())) return directory;
   return platform::resolve_dos_path(absolute, place_.drives(), true);
+}
+
+// The launcher run by the terminal itself, when it does: its arguments as the shell would take
+// them apart (blanks between them; a DOS path as the host path it names).
+bool Job::run_launcher_in_terminal(const LineText& rest) {
+  std::vector<std::string> arguments;
+  std::string_view text = trim_blanks(rest.text);
+  while (!text.empty()) {
+    const Split split = first_word(text);
+    const std::string word(split.word);
+    arguments.push_back(host_path_of(word).value_or(word));
+    text = trim_blanks(split.rest);
+  }
+  std::fflush(streams_.out);
+  const std::optional<int> code = terminal_.run_launcher(arguments);
+  if (!code) return false;
+  errorlevel_ = *code;
+  return true;
 }
 
 void Job::run_on_host(const std::string& shell_command) {

@@ -81,6 +81,7 @@ class Job {
   std::string host_command(const LineText& command) const;
   std::optional<std::string> host_path_of(std::string_view word) const;
   void run_on_host(const std::string& shell_command);
+  bool run_launcher_in_terminal(const LineText& rest);
   // NAME.BAT in the current directory, then (with on_path) in the PATH directories.
   std::optional<std::string> find_batch_file(std::string_view word, bool on_path);
   bool start_batch(std::string_view name, std::string_view arguments, bool called,

@@ -7,13 +7,18 @@
 // reaches the child (and the runner, which only notes it), and Ctrl+Z stops the whole job for
 // the shell's job control, as any foreground command.
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace batch {
 
+// The terminal a job runs on: this one, the runner's own, or another host's (the window desk's,
+// a window whose pseudo-terminal the job's streams are on) that also runs the launcher itself.
 class JobTerminal {
  public:
-  JobTerminal();   // notes the modes and installs the Ctrl+C and Ctrl+\ notes
-  ~JobTerminal();  // the modes as they were
+  JobTerminal();           // notes the modes and installs the Ctrl+C and Ctrl+\ notes
+  virtual ~JobTerminal();  // the modes as they were
   JobTerminal(const JobTerminal&) = delete;
   JobTerminal& operator=(const JobTerminal&) = delete;
 
@@ -27,6 +32,16 @@ class JobTerminal {
   // "Terminate batch job (Y/N)? " until Y or N; true for Y, and when no one can answer (no
   // terminal, end of input).
   bool ask_end_job();
+
+  // Runs the launcher with these arguments (in the process's working directory, the job's
+  // current one) and returns its exit code; nothing when the launcher is a host program, as it
+  // is on this terminal.
+  virtual std::optional<int> run_launcher(const std::vector<std::string>& /*arguments*/) {
+    return std::nullopt;
+  }
+  // True once the terminal has gone (a window closed): the job ends. A terminal of the runner's
+  // own that goes hangs up the runner itself.
+  virtual bool hung_up() const { return false; }
 
  private:
   // One byte of input, read with echo and line editing off; -1 at the end of input, -2 when

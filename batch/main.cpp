@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -39,13 +40,24 @@ constexpr std::string_view kUsage =
     "Exit code: the last errorlevel (a command's exit status, 128 + N after signal N); 1 when\n"
     "FILE cannot be found or read; 2 for a wrong command line.\n";
 
-// The launcher in the runner's own directory, "" when it is not there.
-std::string launcher_beside_runner() {
+// The program `name` in the runner's own directory, "" when it is not there.
+std::string beside_runner(const char* name) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "";
-  const std::filesystem::path launcher = self.parent_path() / "koyomi";
-  return ::access(launcher.c_str(), X_OK) == 0 ? launcher.string() : "";
+  const std::filesystem::path program = self.parent_path() / name;
+  return ::access(program.c_str(), X_OK) == 0 ? program.string() : "";
+}
+
+// With KOYOMI_HOST=window the desk is one window: the window desk runs the job in its place,
+// when it was built.
+void run_window_desk_instead(char** argv) {
+  const char* host = std::getenv("KOYOMI_HOST");
+  if (host == nullptr || std::string_view(host) != "window") return;
+  const std::string desk = beside_runner("koyomi-window-desk");
+  if (desk.empty()) return;
+  argv[0] = const_cast<char*>(desk.c_str());
+  execv(desk.c_str(), argv);
 }
 
 }  // namespace
@@ -63,8 +75,9 @@ int main(int argc, char** argv) {
     std::fputs("Usage: koyomi-batch FILE [ARGUMENTS]; koyomi-batch --help tells more\n", stderr);
     return kExitUsage;
   }
+  run_window_desk_instead(argv);
   batch::JobTerminal terminal;
   batch::Job job(batch::Environment::from(environ),
-                 {.launcher = launcher_beside_runner(), .version = KOYOMI_VERSION}, terminal);
+                 {.launcher = beside_runner("koyomi"), .version = KOYOMI_VERSION}, terminal);
   return job.run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }

@@ -1,0 +1,63 @@
+#include "host/window_desk/desk_keys.h"
+
+#include <vterm_keycodes.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace host::window_desk {
+namespace {
+
+struct NamedKey {
+  SDL_Keycode code;
+  int key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {SDLK_RETURN, VTERM_KEY_ENTER},      {SDLK_KP_ENTER, VTERM_KEY_ENTER},
+    {SDLK_TAB, VTERM_KEY_TAB},           {SDLK_BACKSPACE, VTERM_KEY_BACKSPACE},
+    {SDLK_ESCAPE, VTERM_KEY_ESCAPE},     {SDLK_UP, VTERM_KEY_UP},
+    {SDLK_DOWN, VTERM_KEY_DOWN},         {SDLK_LEFT, VTERM_KEY_LEFT},
+    {SDLK_RIGHT, VTERM_KEY_RIGHT},       {SDLK_INSERT, VTERM_KEY_INS},
+    {SDLK_DELETE, VTERM_KEY_DEL},        {SDLK_HOME, VTERM_KEY_HOME},
+    {SDLK_END, VTERM_KEY_END},           {SDLK_PAGEUP, VTERM_KEY_PAGEUP},
+    {SDLK_PAGEDOWN, VTERM_KEY_PAGEDOWN},
+};
+
+}  // namespace
+
+bool take_key_press(const SDL_KeyboardEvent& key, PtyScreen& screen) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const auto* named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                   [code](const NamedKey& k) { return k.code == code; });
+  if (named != std::end(kNamedKeys)) {
+    screen.type_key(named->key, shift, ctrl);
+    return true;
+  }
+  if (code >= SDLK_F1 && code <= SDLK_F10) {
+    screen.type_key(VTERM_KEY_FUNCTION(code - SDLK_F1 + 1), shift, ctrl);
+    return true;
+  }
+  // CTRL and a letter types no text: it is the letter's control character.
+  if (ctrl && code >= SDLK_a && code <= SDLK_z) {
+    screen.type_character(static_cast<char32_t>(code), true);
+    return true;
+  }
+  return false;
+}
+
+void take_text(const char* text, PtyScreen& screen) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (*bytes != 0) {
+    char32_t c = *bytes;
+    int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    if (more > 0) c &= 0x3F >> more;
+    ++bytes;
+    for (; more > 0 && (*bytes & 0xC0) == 0x80; --more) c = c << 6 | (*bytes++ & 0x3F);
+    screen.type_character(c, false);
+  }
+}
+
+}  // namespace host::window_desk

@@ -1,0 +1,145 @@
+#include "host/window_desk/pty_screen.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "text/sjis_text.h"
+
+namespace host::window_desk {
+namespace {
+
+// PC-98 text colour bits: 1 blue, 2 red, 4 green; ANSI's: 1 red, 2 green, 4 blue.
+uint8_t pc98_colour_of_ansi(int index) {
+  const int i = index & 7;
+  return static_cast<uint8_t>((i & 1 ? 2 : 0) | (i & 2 ? 4 : 0) | (i & 4 ? 1 : 0));
+}
+
+uint8_t pc98_colour(VTermScreen* screen, VTermColor colour) {
+  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
+    return pc98_colour_of_ansi(colour.indexed.idx);
+  }
+  vterm_screen_convert_color_to_rgb(screen, &colour);
+  const auto on = [](uint8_t level) { return level >= 0x80; };
+  return static_cast<uint8_t>((on(colour.rgb.blue) ? 1 : 0) | (on(colour.rgb.red) ? 2 : 0) |
+                              (on(colour.rgb.green) ? 4 : 0));
+}
+
+// The cell's character as the text plane's code: one Shift_JIS byte, or the two of a two-byte
+// character; a blank for what Shift_JIS lacks.
+uint16_t text_code(char32_t c) {
+  if (c == 0) return 0x20;
+  const std::optional<std::string> sjis = host::unicode_to_sjis(c);
+  if (!sjis || sjis->empty() || static_cast<uint8_t>((*sjis)[0]) < 0x20) return 0x20;
+  if (sjis->size() == 1) return static_cast<uint8_t>((*sjis)[0]);
+  return static_cast<uint16_t>(static_cast<uint8_t>((*sjis)[0]) << 8 |
+                               static_cast<uint8_t>((*sjis)[1]));
+}
+
+void write_to_programs(const char* bytes, size_t length, void* user) {
+  const int master = *static_cast<int*>(user);
+  while (length > 0) {
+    const ssize_t written = ::write(master, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+}  // namespace
+
+PtyScreen::PtyScreen() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+    problem_ = std::string("no pseudo-terminal: ") + std::strerror(errno);
+    return;
+  }
+  slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  if (slave_ < 0) {
+    problem_ = std::string("cannot open the pseudo-terminal: ") + std::strerror(errno);
+    return;
+  }
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  ioctl(slave_, TIOCSWINSZ, &size);
+  terminal_ = vterm_new(kRows, kColumns);
+  vterm_set_utf8(terminal_, 1);
+  vterm_output_set_callback(terminal_, write_to_programs, &master_);
+  screen_ = vterm_obtain_screen(terminal_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyScreen::~PtyScreen() {
+  if (terminal_ != nullptr) vterm_free(terminal_);
+  if (slave_ >= 0) close(slave_);
+  if (master_ >= 0) close(master_);
+}
+
+void PtyScreen::take_output(std::string_view bytes) {
+  if (bytes.empty()) return;
+  vterm_input_write(terminal_, bytes.data(), bytes.size());
+  ++generation_;
+}
+
+void PtyScreen::type_character(char32_t c, bool ctrl) {
+  vterm_keyboard_unichar(terminal_, c, ctrl ? VTERM_MOD_CTRL : VTERM_MOD_NONE);
+}
+
+void PtyScreen::type_key(int vterm_key, bool shift, bool ctrl) {
+  const int modifiers = (shift ? VTERM_MOD_SHIFT : 0) | (ctrl ? VTERM_MOD_CTRL : 0);
+  vterm_keyboard_key(terminal_, static_cast<VTermKey>(vterm_key),
+                     static_cast<VTermModifier>(modifiers));
+}
+
+platform::DisplayView PtyScreen::view() const {
+  platform::DisplayView view;
+  view.family = platform::Family::Pc98;
+  view.columns = kColumns;
+  view.rows = kRows;
+  view.palette = platform::Palette::pc98_digital();
+  view.generation = generation_;
+  view.cells.resize(static_cast<size_t>(kColumns) * kRows);
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, {row, column}, &cell);
+      platform::DisplayCell& shown = view.cells[static_cast<size_t>(row) * kColumns + column];
+      if (cell.chars[0] == static_cast<uint32_t>(-1)) continue;  // the right of a wide one
+      shown.code = text_code(cell.chars[0]);
+      shown.fg = pc98_colour(screen_, cell.fg);
+      const bool own_background = !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+      shown.reverse = cell.attrs.reverse != 0 || own_background;
+      if (own_background && cell.attrs.reverse == 0) shown.fg = pc98_colour(screen_, cell.bg);
+      shown.bg = shown.fg;
+      shown.underline = cell.attrs.underline != 0;
+      if (shown.code > 0xFF && cell.width == 2 && column + 1 < kColumns) {
+        shown.part = platform::CellPart::Left;
+        platform::DisplayCell& right = view.cells[static_cast<size_t>(row) * kColumns + column + 1];
+        right = shown;
+        right.part = platform::CellPart::Right;
+        ++column;
+      }
+    }
+  }
+  return view;
+}
+
+void PtyScreen::hang_up() {
+  if (master_ < 0) return;
+  const pid_t group = tcgetpgrp(master_);
+  if (group > 0) kill(-group, SIGHUP);
+  close(master_);
+  master_ = -1;
+}
+
+}  // namespace host::window_desk

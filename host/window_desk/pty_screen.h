@@ -1,0 +1,58 @@
+// The window desk's terminal: a pseudo-terminal whose 80 x 25 screen libvterm keeps, shown as a
+// PC-98 text screen (platform::DisplayView), so that the window draws a program's output with the
+// launcher's own glyphs, colours and cell size.
+//
+// The PC-98's text plane has eight digital colours and no background colour: a cell's colour is
+// the nearest of the eight to the program's (ANSI 1 red shows as PC-98 red), a cell with a
+// background of its own shows reversed, as the machine showed highlighted text.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace host::window_desk {
+
+class PtyScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+
+  PtyScreen();  // the pseudo-terminal opened, or problem() says why not
+  ~PtyScreen();
+  PtyScreen(const PtyScreen&) = delete;
+  PtyScreen& operator=(const PtyScreen&) = delete;
+
+  const std::string& problem() const { return problem_; }
+  int master() const { return master_; }  // the window's side
+  int slave() const { return slave_; }    // the programs' side
+
+  // What the programs wrote, onto the screen.
+  void take_output(std::string_view bytes);
+  // A key typed in the window, as the terminal sends it to the programs: a character, or one of
+  // libvterm's named keys (VTermKey), with ctrl/shift.
+  void type_character(char32_t c, bool ctrl);
+  void type_key(int vterm_key, bool shift, bool ctrl);
+  // The screen as the machine's text plane would hold it.
+  platform::DisplayView view() const;
+  // Hangs up whoever owns the terminal, as a closed terminal does (SIGHUP to its process
+  // group), and closes the window's side.
+  void hang_up();
+
+ private:
+  std::string problem_;
+  int master_ = -1;
+  int slave_ = -1;
+  VTerm* terminal_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace host::window_desk

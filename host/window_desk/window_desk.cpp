@@ -1,0 +1,319 @@
+#include "host/window_desk/window_desk.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "app/koyomi_main.h"
+#include "batch/child_process.h"
+#include "batch/environment.h"
+#include "batch/job.h"
+#include "batch/job_terminal.h"
+#include "host/common/host_settings.h"
+#include "host/common/program_run.h"
+#include "host/pixel/picture_changes.h"
+#include "host/pixel/renderer.h"
+#include "host/window/sdl_library.h"
+#include "host/window/window_host.h"
+#include "host/window/window_keys.h"
+#include "host/window/window_picture.h"
+#include "host/window/window_wait.h"
+#include "host/window/x11_faults.h"
+#include "host/window_desk/desk_keys.h"
+#include "host/window_desk/pty_screen.h"
+
+namespace host::window_desk {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kExitHungUp = 128 + 1;  // as a shell reports a job ended by SIGHUP
+// How long the job has to end after the hang-up before the desk ends without it.
+constexpr auto kJobEndAfterHangUp = 3s;
+
+// Wakes the window's thread from its wait: a byte on a pipe.
+class Wakeup {
+ public:
+  Wakeup() {
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~Wakeup() {
+    for (int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  void wake() const {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(fds_[1], &byte, 1);
+  }
+  void drain() const {
+    char bytes[64];
+    while (read(fds_[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+  int fd() const { return fds_[0]; }
+
+ private:
+  int fds_[2];
+};
+
+// What the job and the reader hand to the window's thread, under one lock.
+struct Shared {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::string output;  // written by the programs, not yet on the screen
+  std::optional<std::vector<std::string>> launcher;  // a run the job asks for
+  std::optional<int> launcher_code;                  // its answer
+  bool job_done = false;
+  int job_code = 0;
+  std::atomic<bool> hung_up{false};
+  Wakeup wakeup;
+};
+
+// Moves what the programs write into the shared buffer until the window's side closes.
+void read_output(int master, int stop, Shared& shared) {
+  pollfd fds[2] = {{master, POLLIN, 0}, {stop, POLLIN, 0}};
+  char buffer[4096];
+  while (true) {
+    if (poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return;
+    {
+      std::lock_guard<std::mutex> hold(shared.lock);
+      shared.output.append(buffer, static_cast<size_t>(n));
+    }
+    shared.wakeup.wake();
+  }
+}
+
+// The job's terminal in the window: the pseudo-terminal's modes and key waits as on any
+// terminal, the launcher run by the window's thread, and the hang-up when the window closes.
+class WindowTerminal final : public batch::JobTerminal {
+ public:
+  explicit WindowTerminal(Shared& shared) : shared_(shared) {}
+  std::optional<int> run_launcher(const std::vector<std::string>& arguments) override {
+    std::unique_lock<std::mutex> hold(shared_.lock);
+    if (shared_.hung_up) return kExitHungUp;
+    shared_.launcher = arguments;
+    shared_.launcher_code.reset();
+    shared_.wakeup.wake();
+    shared_.changed.wait(hold, [this] { return shared_.launcher_code.has_value(); });
+    return *shared_.launcher_code;
+  }
+  bool hung_up() const override { return shared_.hung_up; }
+
+ private:
+  Shared& shared_;
+};
+
+class Desk {
+ public:
+  Desk(window::WindowSystem& system, window::WindowPicture& picture, PtyScreen& screen,
+       Shared& shared)
+      : system_(system), picture_(picture), screen_(screen), shared_(shared),
+        renderer_(*system.font()) {}
+
+  // Serves the window until the job ends.
+  void run();
+
+ private:
+  void show_screen();
+  void take_events();
+  void run_launcher(const std::vector<std::string>& arguments);
+  void hang_up();
+
+  window::WindowSystem& system_;
+  window::WindowPicture& picture_;
+  PtyScreen& screen_;
+  Shared& shared_;
+  pixel::Renderer renderer_;
+  pixel::PictureChanges changes_;
+  pixel::Image image_;
+};
+
+void Desk::run() {
+  while (true) {
+    std::optional<std::vector<std::string>> launcher;
+    std::string output;
+    {
+      std::lock_guard<std::mutex> hold(shared_.lock);
+      if (shared_.job_done) return;
+      launcher.swap(shared_.launcher);
+      output.swap(shared_.output);
+    }
+    if (launcher) {
+      run_launcher(*launcher);
+      continue;
+    }
+    screen_.take_output(output);
+    show_screen();
+    take_events();
+    if (window::window_lost() && !shared_.hung_up) hang_up();
+    if (shared_.hung_up) {
+      // The job ends at its next step; the desk does not wait for it forever.
+      std::unique_lock<std::mutex> hold(shared_.lock);
+      shared_.changed.wait_for(hold, kJobEndAfterHangUp, [this] { return shared_.job_done; });
+      return;
+    }
+    pollfd wake{shared_.wakeup.fd(), POLLIN, 0};
+    window::wait_for_window(1000ms, {&wake, 1});
+    shared_.wakeup.drain();
+  }
+}
+
+void Desk::show_screen() {
+  const platform::DisplayView view = screen_.view();
+  const std::vector<pixel::Area> changed = changes_.since_last(view);
+  if (changed.empty()) return;
+  if (image_.width == 0) {
+    renderer_.render(view, image_);
+  } else {
+    for (const pixel::Area& area : changed) renderer_.render(view, image_, area);
+  }
+  picture_.show(image_, changed);
+}
+
+void Desk::take_events() {
+  SDL_Event event;
+  while (window::sdl().PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        hang_up();
+        break;
+      case SDL_SYSWMEVENT:
+        window::note_window_system_event(event);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          picture_.redraw();
+        }
+        break;
+      case SDL_KEYDOWN: {
+        const window::Modifiers modifiers{(event.key.keysym.mod & KMOD_SHIFT) != 0,
+                                          (event.key.keysym.mod & KMOD_CTRL) != 0,
+                                          (event.key.keysym.mod & (KMOD_ALT | KMOD_GUI)) != 0};
+        if (window::full_screen_toggle(event.key.keysym.sym, modifiers)) {
+          picture_.toggle_full_screen();
+        } else {
+          take_key_press(event.key, screen_);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        take_text(event.text.text, screen_);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The launcher on a new machine in this window, as "koyomi" with the job's arguments; the
+// desk's own screen drawn whole again after it.
+void Desk::run_launcher(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{"koyomi"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  int code = 1;
+  const host::KoyomiVariables variables(environ);
+  const std::string_view hosts[] = {"window"};
+  const auto settings = host::read_host_settings(
+      [&variables](const char* name) { return variables(name); }, hosts);
+  if (const auto* problem = std::get_if<std::string>(&settings)) {
+    std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
+    code = host::kExitBadSetting;
+  } else {
+    const host::ProgramEntry program = [&words] {
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      koyomi_main(static_cast<int>(words.size()), argv.data());
+    };
+    bool closed = false;
+    code = system_.run(std::get<host::HostSettings>(settings), program, closed);
+    if (closed) hang_up();
+  }
+  changes_ = pixel::PictureChanges();
+  image_ = pixel::Image();
+  {
+    std::lock_guard<std::mutex> hold(shared_.lock);
+    shared_.launcher_code = code;
+  }
+  shared_.changed.notify_all();
+}
+
+void Desk::hang_up() {
+  shared_.hung_up = true;
+  screen_.hang_up();
+}
+
+}  // namespace
+
+int run_window_desk(const std::string& batch_file, const std::vector<std::string>& arguments,
+                    char** environment) {
+  const host::KoyomiVariables variables(environment);
+  const std::string_view hosts[] = {"window"};
+  const auto settings = host::read_host_settings(
+      [&variables](const char* name) { return variables(name); }, hosts);
+  std::string problem;
+  std::unique_ptr<window::WindowSystem> system;
+  if (const auto* why = std::get_if<std::string>(&settings)) {
+    problem = *why;
+  } else {
+    system = window::WindowSystem::open(std::get<host::HostSettings>(settings), problem);
+  }
+  PtyScreen screen;
+  if (problem.empty()) problem = screen.problem();
+  window::WindowPicture* picture =
+      system ? system->picture("Koyomi", {PtyScreen::kColumns * 8, PtyScreen::kRows * 16})
+             : nullptr;
+  if (problem.empty() && picture == nullptr) problem = "cannot open a window";
+  if (!problem.empty()) {
+    std::fprintf(stderr, "koyomi-batch: %s\n", problem.c_str());
+    return host::kExitBadSetting;
+  }
+  // From here on every stream of the desk, and of each program it starts, is the window's
+  // terminal: the one that started the desk is left as it was.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  for (int fd = 0; fd < 3; ++fd) dup2(screen.slave(), fd);
+  batch::start_children_in_own_sessions(true);
+
+  Shared shared;
+  Wakeup stop_reading;
+  std::thread reader(read_output, screen.master(), stop_reading.fd(), std::ref(shared));
+  std::thread job([&] {
+    WindowTerminal terminal(shared);
+    batch::Job batch_job(batch::Environment::from(environment), {.launcher = "koyomi"}, terminal);
+    const int code = batch_job.run(batch_file, arguments);
+    std::fflush(stdout);
+    {
+      std::lock_guard<std::mutex> hold(shared.lock);
+      shared.job_done = true;
+      shared.job_code = code;
+    }
+    shared.changed.notify_all();
+    shared.wakeup.wake();
+  });
+  Desk desk(*system, *picture, screen, shared);
+  desk.run();
+  stop_reading.wake();
+  reader.join();
+  {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    if (!shared.job_done) std::_Exit(kExitHungUp);  // the job would not end: it goes with us
+  }
+  job.join();
+  return shared.hung_up ? kExitHungUp : shared.job_code;
+}
+
+}  // namespace host::window_desk

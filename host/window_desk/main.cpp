@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     std::fputs("Usage: koyomi-window-desk FILE [ARGUMENTS]\n", stderr);
     return 2;
   }
-  return host::window_desk::run_window_desk(argv[1], std::vector<std::string>(argv + 2, argv + argc),
-                                            environ);
+  return host::window_desk::run_window_desk(
+      argv[1], std::vector<std::string>(argv + 2, argv + argc), environ);
 }

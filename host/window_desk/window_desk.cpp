@@ -119,7 +119,10 @@ class Desk {
  public:
   Desk(window::WindowSystem& system, window::WindowPicture& picture, PtyScreen& screen,
        Shared& shared)
-      : system_(system), picture_(picture), screen_(screen), shared_(shared),
+      : system_(system),
+        picture_(picture),
+        screen_(screen),
+        shared_(shared),
         renderer_(*system.font()) {}
 
   // Serves the window until the job ends.
@@ -226,8 +229,8 @@ void Desk::run_launcher(const std::vector<std::string>& arguments) {
   int code = 1;
   const host::KoyomiVariables variables(environ);
   const std::string_view hosts[] = {"window"};
-  const auto settings = host::read_host_settings(
-      [&variables](const char* name) { return variables(name); }, hosts);
+  const auto settings =
+      host::read_host_settings([&variables](const char* name) { return variables(name); }, hosts);
   if (const auto* problem = std::get_if<std::string>(&settings)) {
     std::fprintf(stderr, "koyomi: %s\n", problem->c_str());
     code = host::kExitBadSetting;
@@ -262,8 +265,8 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
                     char** environment) {
   const host::KoyomiVariables variables(environment);
   const std::string_view hosts[] = {"window"};
-  const auto settings = host::read_host_settings(
-      [&variables](const char* name) { return variables(name); }, hosts);
+  const auto settings =
+      host::read_host_settings([&variables](const char* name) { return variables(name); }, hosts);
   std::string problem;
   std::unique_ptr<window::WindowSystem> system;
   if (const auto* why = std::get_if<std::string>(&settings)) {

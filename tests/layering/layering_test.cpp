@@ -7,6 +7,7 @@
 //   platform/: rom -> dos -> machine -> console -> devices (a room each; none in platform/ itself)
 //   host/main.cpp, host/host_table.* -> host/<name>/ -> host/pixel/ -> host/common/ -> platform
 //   batch/ -> text; the hosts may use text as well
+//   host/window_desk/ -> host/window/, batch/, app/: the desk in one window composes them
 //
 // Any directory not named here is outside the rules (tests, bench, fuzz, examples).
 #include <gtest/gtest.h>
@@ -44,6 +45,9 @@ const std::vector<Layer>& layers() {
       {"app", {"menu", "calendar", "console", "machine"}, true},
       {"host/common", {"platform/*", "text"}},
       {"host/pixel", {"host/common", "platform/*", "text"}},
+      // The desk in one window composes the runner's job, the launcher and the window host.
+      {"host/window_desk",
+       {"host/window", "host/common", "host/pixel", "batch", "app", "platform/*", "text"}},
       {"host/*", {"host/common", "host/pixel", "platform/*", "text"}},  // each host: itself too
       {"host", {"host/*", "app", "platform/*", "text"}},  // main.cpp and the host table
       {"batch", {"text"}},                                // the batch runner's wing

@@ -101,7 +101,8 @@ XServer::~XServer() {
 
 bool XServer::start_window_manager() {
   if (std::system("command -v openbox >/dev/null 2>&1") != 0) return false;
-  manager_pid_ = spawn({"openbox", "--sm-disable"}, child_environment({{"DISPLAY", server_.display()}}));
+  manager_pid_ =
+      spawn({"openbox", "--sm-disable"}, child_environment({{"DISPLAY", server_.display()}}));
   // Openbox owns the screen's window manager selection once it manages windows.
   const Atom selection = XInternAtom(x(display_), "WM_S0", False);
   const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -124,9 +125,10 @@ void XServer::stop() {
 }
 
 Launcher::Launcher(const XServer& server, const std::string& cwd,
-                   const std::vector<std::string>& args, const Environment& env)
+                   const std::vector<std::string>& args, const Environment& env,
+                   const std::string& program)
     : err_path_(cwd + "/stderr"), started_(std::chrono::steady_clock::now()) {
-  std::vector<std::string> argv{KOYOMI_BINARY};
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   Environment full = env;
   full.merge(sanitizer_environment());

@@ -51,7 +51,7 @@ class XServer {
 class Launcher {
  public:
   Launcher(const XServer& server, const std::string& cwd, const std::vector<std::string>& args,
-           const Environment& env);
+           const Environment& env, const std::string& program = KOYOMI_BINARY);
   ~Launcher();  // kills it if it still runs
   Launcher(const Launcher&) = delete;
   Launcher& operator=(const Launcher&) = delete;

@@ -1,0 +1,167 @@
+// The desk in one window (KOYOMI_HOST=window koyomi-batch), under Xvfb with a window manager:
+// a chosen entry's output and PAUSE in the window in the machine's glyphs and colours, a key
+// typed in the window ending the pause, the menu back in the same window, and closing the
+// window hanging up the running program.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "host/pixel/bitmap_font.h"
+#include "host/pixel/renderer.h"
+#include "support/test_support.h"
+#include "x_session.h"
+
+namespace window_e2e {
+namespace {
+
+using host::pixel::Image;
+
+constexpr int kScale = 2;
+
+// Whether the process runs: there, and not a zombie that no one has reaped yet.
+bool running(pid_t pid) {
+  const std::string stat = testing_support::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t state = stat.rfind(") ");
+  return state != std::string::npos && stat[state + 2] != 'Z';
+}
+
+// Entry 1 prints a line from the interpreter and one in red from a host program, then pauses;
+// entry 2 says it runs and sleeps, its pid in a file.
+constexpr const char* kDefinition =
+    "#01\r\n Lines\r\necho ALPHA LINE\r\nprintf '\\033[31mBETA LINE\\033[0m\\n'\r\npause\r\n"
+    "#02\r\n Sleeper\r\necho SLEEPING\r\nsh sleeper.sh\r\n";
+constexpr const char* kDesk =
+    "@echo off\r\n:again\r\nkoyomi menu.cfg\r\nif errorlevel 1 goto end\r\nmenuwork\r\n:end\r\n";
+
+class WindowDeskTest : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef KOYOMI_WINDOW_DESK
+    GTEST_SKIP() << "the window desk is not built (libvterm-dev)";
+#endif
+    if (!server_.problem().empty()) GTEST_SKIP() << server_.problem();
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    if (!server_.start_window_manager()) GTEST_SKIP() << "no window manager (openbox)";
+    dir_.write("menu.def", kDefinition);
+    dir_.write("menu.cfg", "Desk\r\nC:\\MENU\r\n" + dir_.path() + "\r\nmenu\r\n" +
+                               dir_.file("menu.def") + "\r\n");
+    dir_.write("menu.bat", kDesk);
+    dir_.write("sleeper.sh", "echo $$ > sleeper.pid\nexec sleep 60\n");
+    auto font = host::pixel::BitmapFont::load(host::pixel::kDefaultFontPath);
+    ASSERT_TRUE(std::holds_alternative<host::pixel::BitmapFont>(font));
+    font_ = std::make_unique<host::pixel::BitmapFont>(std::move(std::get<0>(font)));
+  }
+
+  std::unique_ptr<Launcher> start_desk() {
+    return std::make_unique<Launcher>(server_, dir_.path(), std::vector<std::string>{"menu.bat"},
+                                      Environment{{"KOYOMI_CLOCK", "1991-05-06T10:00:00"},
+                                                  {"KOYOMI_DRIVE_C", dir_.path()},
+                                                  {"PATH", "/usr/bin:/bin"}},
+                                      KOYOMI_BATCH_BINARY);
+  }
+
+  // The 640 x 16 picture of a text row holding `text` in PC-98 text colour `colour`, as the
+  // launcher's renderer draws it.
+  Image row_picture(const std::string& text, uint8_t colour) const {
+    platform::DisplayView view;
+    view.palette = platform::Palette::pc98_digital();
+    view.cells.resize(80 * 25);
+    for (size_t i = 0; i < text.size(); ++i) {
+      view.cells[i].code = static_cast<uint8_t>(text[i]);
+      view.cells[i].fg = colour;
+    }
+    const Image screen = host::pixel::Renderer(*font_).render(view);
+    Image row(640, 16);
+    std::copy_n(screen.pixels.begin(), 640 * 16, row.pixels.begin());
+    return row;
+  }
+
+  // The text row of the window's picture that shows `expected`; -1 when none does.
+  static int row_showing(const Image& shown, const Image& expected) {
+    for (int row = 0; row < 25; ++row) {
+      if (std::equal(expected.pixels.begin(), expected.pixels.end(),
+                     shown.pixels.begin() + row * 16 * 640)) {
+        return row;
+      }
+    }
+    return -1;
+  }
+
+  // Waits until the window, at scale 2, shows the rows in order, one under the other.
+  void expect_rows(const Window& window, const std::vector<Image>& rows) {
+    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto shown = scaled_down(window.pixels(), kScale);
+      if (shown && shown->width == 640 && shown->height == 400) {
+        const int first = row_showing(*shown, rows[0]);
+        bool all = first >= 0;
+        for (size_t i = 1; all && i < rows.size(); ++i) {
+          all = row_showing(*shown, rows[i]) == first + static_cast<int>(i);
+        }
+        if (all) return;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the window never showed the rows";
+  }
+
+  // Waits until the window shows the menu with slot `slot`'s row in the highlight's yellow.
+  void expect_menu_highlighting(const Window& window, int slot) {
+    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto shown = scaled_down(window.pixels(), kScale);
+      // Slot n's bar runs along text row n + 3 to column 53 (the test menu's layout).
+      if (shown && shown->height == 400 && shown->at(0, 0) == 0x222266 &&
+          shown->at(400, (slot + 3) * 16 + 8) == 0xFFFF00) {
+        return;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the window never showed the menu with slot " << slot << " highlighted";
+  }
+
+  XServer server_;
+  testing_support::ScratchDir dir_;
+  std::unique_ptr<host::pixel::BitmapFont> font_;
+};
+
+TEST_F(WindowDeskTest, AChosenEntryRunsInTheWindowAndTheMenuComesBackInIt) {
+  auto desk = start_desk();
+  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  ASSERT_TRUE(window) << desk->stderr_text();
+  expect_menu_highlighting(*window, 1);
+  window->keys({"Return"});
+  // White from the interpreter, red (ANSI 31, the PC-98's red) from the host program.
+  expect_rows(*window, {row_picture("ALPHA LINE", 7), row_picture("BETA LINE", 2),
+                        row_picture("Press any key to continue . . .", 7)});
+  window->keys({"space"});
+  // The same window (its id, whose pixels are read) shows the menu again.
+  expect_menu_highlighting(*window, 1);
+  window->keys({"Down", "Escape"});
+  EXPECT_EQ(desk->wait_exit(8000ms), 1);
+  EXPECT_EQ(dir_.read("menu_lt.ini"), "2\r\n");
+  EXPECT_EQ(desk->stderr_text(), "");  // the terminal that started the desk: untouched
+}
+
+TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
+  auto desk = start_desk();
+  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  ASSERT_TRUE(window) << desk->stderr_text();
+  expect_menu_highlighting(*window, 1);
+  window->keys({"Down", "Return"});
+  expect_rows(*window, {row_picture("SLEEPING", 7)});
+  const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+  while (!dir_.exists("sleeper.pid") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  const pid_t sleeper = std::stoi(dir_.read("sleeper.pid"));
+  ASSERT_TRUE(running(sleeper));
+  window->close();
+  EXPECT_EQ(desk->wait_exit(8000ms), 129);
+  EXPECT_FALSE(running(sleeper));  // hung up
+  EXPECT_EQ(desk->stderr_text(), "");
+}
+
+}  // namespace
+}  // namespace window_e2e

@@ -25,7 +25,7 @@
 #include "host/window/window_picture.h"
 #include "host/window/window_wait.h"
 #include "host/window/x11_faults.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 namespace {

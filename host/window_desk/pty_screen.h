@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
+#include "platform/machine/display.h"
 
 struct VTerm;
 struct VTermScreen;

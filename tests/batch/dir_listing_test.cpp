@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <ctime>
-#include <regex>
 
 #include "support/test_support.h"
 #include "tests/batch/job_run.h"
@@ -30,7 +29,14 @@ void set_times(const ScratchDir& disk, const std::vector<std::string>& names) {
 
 // The free space changes from run to run: its figure (and the blanks before it) become "#".
 std::string free_space_hidden(const std::string& text) {
-  return std::regex_replace(text, std::regex(" +[0-9,]+ bytes free"), " # bytes free");
+  const std::string tail = " bytes free";
+  const size_t end = text.find(tail);
+  if (end == std::string::npos) return text;
+  size_t start = end;
+  while (start > 0 && std::string_view("0123456789, ").find(text[start - 1]) != std::string::npos) {
+    --start;
+  }
+  return text.substr(0, start) + " #" + text.substr(end);
 }
 
 class DirListing : public testing::Test {

@@ -79,6 +79,27 @@ TEST(Desk, AnEntryRunsInTheTerminalAndTheMenuComesBackWithItsSlotHighlighted) {
   EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
 }
 
+// Two desks at once: each in a folder of its own, so a second run of the script, headless here,
+// takes nothing from under the first, whose ESC still writes its menu_lt.ini.
+TEST(Desk, ASecondDeskLeavesTheFirstOneItsFolder) {
+  SKIP_WITHOUT_TMUX();
+  const std::string script = std::string(KOYOMI_SOURCE_DIR) + "/scripts/run-examples";
+  PaneOptions options = sized(80, 24, {{"KOYOMI_BUILD_DIR", build_dir()}});
+  options.command = script;
+  TmuxPane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("Help        使い方", 60000ms)) << pane.stderr_text();
+
+  const testing_support::RunResult second =
+      testing_support::run_binary(script, {}, {{"KOYOMI_BUILD_DIR", build_dir()}}, build_dir());
+  EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
+  EXPECT_TRUE(contains(second.stdout_text, "Help        使い方")) << second.stdout_text;
+
+  pane.keys({"Escape"});
+  EXPECT_EQ(pane.wait_exit(), 1);
+  for (const std::string& row : pane.rows()) EXPECT_FALSE(contains(row, "ERR ini write")) << row;
+  EXPECT_EQ(pane.stderr_text(), "");
+}
+
 struct InterruptCase {
   const char* answer;
   bool goes_on;

@@ -28,12 +28,14 @@ bool has_non_ascii(std::string_view text) {
 
 // Each line by itself: with `Auto`, one that is valid UTF-8 and holds a non-ASCII character is
 // UTF-8, any other Shift_JIS, so a Shift_JIS file with lines added in a UTF-8 editor runs.
-std::optional<std::string> line_text(std::string_view line, platform::TextEncoding encoding) {
+std::optional<std::string> line_text(std::string_view line, platform::TextEncoding encoding,
+                                     bool& shift_jis) {
   const bool utf8 = encoding == platform::TextEncoding::Utf8 ||
                     (encoding == platform::TextEncoding::Auto && has_non_ascii(line));
-  if (!utf8) return host::sjis_text_to_utf8(line);
-  if (valid_utf8(line)) return std::string(line);
+  shift_jis = false;
+  if (utf8 && valid_utf8(line)) return std::string(line);
   if (encoding == platform::TextEncoding::Utf8) return std::nullopt;
+  shift_jis = true;
   return host::sjis_text_to_utf8(line);
 }
 
@@ -45,7 +47,7 @@ std::optional<BatchScript> load_batch_script(const std::string& host_path,
   if (host::read_whole_file(host_path, bytes)) return std::nullopt;
   bytes = bytes.substr(0, bytes.find(kEndOfFileMark));
 
-  BatchScript script{host_path, encoding == platform::TextEncoding::Utf8, {}};
+  BatchScript script{host_path, encoding == platform::TextEncoding::Utf8, {}, {}};
   std::string_view rest = bytes;
   // A byte-order mark, as some editors write, is no part of the first line (the launcher's own
   // reader drops it too).
@@ -57,7 +59,9 @@ std::optional<BatchScript> load_batch_script(const std::string& host_path,
     std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    script.lines.push_back(line_text(line, encoding));
+    bool shift_jis = false;
+    script.lines.push_back(line_text(line, encoding, shift_jis));
+    script.shift_jis.push_back(shift_jis);
   }
   return script;
 }

@@ -17,6 +17,9 @@ struct BatchScript {
   bool utf8 = false;  // every line read as UTF-8 (KOYOMI_TEXT=utf-8)
   // The UTF-8 text of each line; nothing for a line whose bytes do not convert.
   std::vector<std::optional<std::string>> lines;
+  // For each line, whether it was read as Shift_JIS (text the line writes into a file is
+  // written back in the same encoding).
+  std::vector<bool> shift_jis;
 };
 
 // Nothing when the file cannot be read.

@@ -102,16 +102,28 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-// By KOYOMI_TEXT; with auto, unless the text is valid UTF-8 with a non-ASCII character.
-bool Job::file_is_shift_jis(std::string_view bytes) const {
+// A file's text as the terminal shows it: Shift_JIS converted to UTF-8, by KOYOMI_TEXT, or
+// with auto line by line as the launcher reads it (a valid UTF-8 line with a non-ASCII
+// character is UTF-8 already). Bytes that do not convert stay as they are.
+std::string Job::terminal_text(std::string_view bytes) const {
   const platform::TextEncoding encoding = text_encoding();
-  if (encoding != platform::TextEncoding::Auto) return encoding == platform::TextEncoding::ShiftJis;
-  bool non_ascii = false;
-  for (size_t at = 0; at < bytes.size();) {
-    non_ascii = non_ascii || static_cast<unsigned char>(bytes[at]) >= 0x80;
-    if (!platform::utf8_next(bytes, at)) return true;
+  if (encoding == platform::TextEncoding::Utf8) return std::string(bytes);
+  std::string shown;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = std::min(bytes.find('\n', start), bytes.size() - 1) + 1;
+    const std::string_view line = bytes.substr(start, end - start);
+    start = end;
+    bool utf8 = encoding == platform::TextEncoding::Auto;
+    bool non_ascii = false;
+    for (size_t at = 0; utf8 && at < line.size();) {
+      non_ascii = non_ascii || static_cast<unsigned char>(line[at]) >= 0x80;
+      utf8 = platform::utf8_next(line, at).has_value();
+    }
+    const std::optional<std::string> converted =
+        utf8 && non_ascii ? std::nullopt : host::sjis_text_to_utf8(line);
+    shown += converted ? *converted : std::string(line);
   }
-  return !non_ascii;
+  return shown;
 }
 
 // The words of a command that are not switches; nothing, after DOS's message, when fewer than
@@ -182,11 +194,9 @@ void Job::type(std::string_view rest) {
     return;
   }
   bytes.resize(std::min(bytes.size(), bytes.find(kEndOfFileMark)));
-  // Shift_JIS text shows converted, as the batch file's own text does (a file written in UTF-8
-  // is told apart by the launcher's rule); into a file it goes as it is.
-  if (file_is_shift_jis(bytes) && !output_is_file()) {
-    if (const std::optional<std::string> text = host::sjis_text_to_utf8(bytes)) bytes = *text;
-  }
+  // Shift_JIS text shows converted, as the batch file's own text does; into a file it goes as
+  // it is.
+  if (!output_is_file()) bytes = terminal_text(bytes);
   std::fwrite(bytes.data(), 1, bytes.size(), streams_.out);
 }
 

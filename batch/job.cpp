@@ -120,13 +120,14 @@ void Job::end_frame() {
 }
 
 void Job::run_line(const std::optional<std::string>& text, size_t number) {
+  const BatchScript& script = frames_.back().script;
   if (!text) {
-    const BatchScript& script = frames_.back().script;
     std::fprintf(options_.err,
                  "koyomi-batch: %s, line %zu: bytes that are not %s text; the line is not run\n",
                  script.name.c_str(), number + 1, script.utf8 ? "UTF-8" : "Shift_JIS");
     return;
   }
+  line_is_shift_jis_ = number >= script.shift_jis.size() || script.shift_jis[number];
   std::string_view line = *text;
   const std::string_view trimmed = trim_blanks(line);
   if (!trimmed.empty() && trimmed.front() == ':') return;  // a label
@@ -324,10 +325,11 @@ void Job::say(const std::string& message) const {
   std::fflush(options_.err);
 }
 
+// KOYOMI_TEXT's choice; with auto, the encoding the running line was read in.
 bool Job::desk_is_shift_jis() const {
   const platform::TextEncoding encoding = text_encoding();
   if (encoding != platform::TextEncoding::Auto) return encoding == platform::TextEncoding::ShiftJis;
-  return frames_.empty() || !frames_.back().script.utf8;
+  return line_is_shift_jis_;
 }
 
 // A file the batch file sends output to; the runner's own output is the terminal's text.

@@ -96,7 +96,7 @@ class Job {
   void write_out(std::string_view text) const;
   bool desk_is_shift_jis() const;
   bool output_is_file() const;
-  bool file_is_shift_jis(std::string_view bytes) const;
+  std::string terminal_text(std::string_view bytes) const;
   // The part of the running command that `rest` is, with its values' marks.
   LineText running_text(std::string_view rest) const;
 
@@ -152,6 +152,7 @@ class Job {
   Streams streams_;
   const LineText* running_ = nullptr;  // the command an internal command is part of
   bool in_for_ = false;
+  bool line_is_shift_jis_ = true;        // the running line was read as Shift_JIS
   std::optional<std::string> dos_path_;  // set by PATH; the host's PATH until then
 };
 

@@ -141,7 +141,7 @@ void Job::dir(std::string_view rest) {
     if (!switches.pause || ++lines < kLinesPerScreen) return;
     lines = 0;
     std::fflush(streams_.out);
-    if (!terminal_.pause()) interrupted();
+    if (!terminal_.pause(streams_.out)) interrupted();
     write_out("\n(continuing " + shown_directory + ")\n");
     ++lines;
   };

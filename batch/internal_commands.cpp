@@ -157,7 +157,7 @@ void Job::cls(std::string_view) {
 
 void Job::pause(std::string_view) {
   std::fflush(streams_.out);
-  if (!terminal_.pause()) interrupted();
+  if (!terminal_.pause(streams_.out)) interrupted();
 }
 
 // EXIT ends the whole job; a number after it becomes the errorlevel.

@@ -73,10 +73,11 @@ int JobTerminal::read_key() {
   return key;
 }
 
-bool JobTerminal::pause() {
-  std::fputs("Press any key to continue . . .", stdout);
+bool JobTerminal::pause(std::FILE* question) {
+  std::fputs("Press any key to continue . . .", question);
+  std::fflush(question);
   const int key = read_key();
-  std::fputs("\n", stdout);
+  std::fputs("\n", question);
   return key != -2;
 }
 

@@ -7,6 +7,7 @@
 // reaches the child (and the runner, which only notes it), and Ctrl+Z stops the whole job for
 // the shell's job control, as any foreground command.
 #pragma once
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ class JobTerminal {
   // True once, for each Ctrl+C (SIGINT) since the last call.
   bool take_interrupt();
 
-  // "Press any key to continue . . ." and one key. False when Ctrl+C was pressed instead.
-  bool pause();
+  // "Press any key to continue . . ." (into `question`: the job's output, which PAUSE > NUL
+  // sends away) and one key. False when Ctrl+C was pressed instead.
+  bool pause(std::FILE* question = stdout);
   // "Terminate batch job (Y/N)? " until Y or N; true for Y, and when no one can answer (no
   // terminal, end of input).
   bool ask_end_job();

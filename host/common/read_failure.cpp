@@ -52,4 +52,11 @@ std::optional<std::string> read_failure_message(const platform::Machine& machine
   return line;
 }
 
+std::vector<std::string> write_failure_messages(const platform::Machine& machine) {
+  std::vector<std::string> lines;
+  for (const platform::FailedOpen& failure : machine.failed_writes())
+    lines.push_back("cannot write " + reason(failure));
+  return lines;
+}
+
 }  // namespace host

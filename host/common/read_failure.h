@@ -8,11 +8,17 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/machine/machine.h"
 
 namespace host {
 
 std::optional<std::string> read_failure_message(const platform::Machine& machine, int exit_code);
+
+// One line for each file the run could not write ("cannot write /home/me/desk/MENU/menu_lt.ini:
+// No such file or directory"): the program's own messages ("ERR ini write", "ERR make
+// batchfile") name no file, and a cancel clears them from the screen.
+std::vector<std::string> write_failure_messages(const platform::Machine& machine);
 
 }  // namespace host

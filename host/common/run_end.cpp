@@ -20,6 +20,9 @@ int end_run(const platform::Machine& machine, int exit_code, bool cut_short,
   if (auto failure = read_failure_message(machine, exit_code)) {
     std::fprintf(messages, "koyomi: %s\n", failure->c_str());
   }
+  for (const std::string& failure : write_failure_messages(machine)) {
+    std::fprintf(messages, "koyomi: %s\n", failure.c_str());
+  }
   if (!screen_path.empty()) write_screen(screens, machine.view(), screen_path, messages);
   return exit_code;
 }

@@ -218,11 +218,18 @@ bool DosTextFile::write(const char* bytes, size_t count) {
 
 bool DosTextFile::flush() {
   const size_t granted = disk_->take(pending_.size());
-  if (granted < pending_.size() || !write_all(out_fd_, pending_.data(), pending_.size())) {
-    failed_ = true;
+  if (granted < pending_.size()) {
+    fail(ENOSPC);
+  } else if (!write_all(out_fd_, pending_.data(), pending_.size())) {
+    fail(errno);
   }
   pending_.clear();
   return !failed_;
+}
+
+void DosTextFile::fail(int error) {
+  if (!failed_) error_ = error != 0 ? error : EIO;
+  failed_ = true;
 }
 
 void DosTextFile::give_up() {
@@ -240,7 +247,7 @@ bool DosTextFile::close() {
   }
   if (!writable()) return true;
   if (!pending_.empty()) flush();
-  if (!failed_ && ::fsync(out_fd_) != 0) failed_ = true;
+  if (!failed_ && ::fsync(out_fd_) != 0) fail(errno);
   if (failed_) {
     give_up();
     return false;
@@ -251,8 +258,8 @@ bool DosTextFile::close() {
   if (in_place) {
     sync_directory(directory_of(target_));
   } else {
+    fail(errno);
     ::unlink(temporary_.c_str());
-    failed_ = true;
   }
   SignalHold::give();
   return in_place;

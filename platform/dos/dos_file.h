@@ -48,6 +48,10 @@ class DosTextFile {
   DosTextFile& operator=(const DosTextFile&) = delete;
 
   bool writable() const { return out_fd_ >= 0; }
+  // The file a writing file replaces on close, and why its writing failed (errno; ENOSPC for the
+  // emulated disk's limit), 0 while it has not.
+  const std::string& target() const { return target_; }
+  int error() const { return error_; }
   // As fgets: up to size - 1 bytes, up to and including a newline, and a NUL after them. Returns
   // the number of bytes read, NUL bytes of the file among them; 0 at the end.
   size_t read_line(char* buffer, size_t size);
@@ -60,6 +64,7 @@ class DosTextFile {
  private:
   DosTextFile() = default;
   bool flush();
+  void fail(int error);
   // The next byte as a text-mode read sees it, or -1 at the end.
   int next_byte();
   // Copies the plain bytes waiting in the buffer, up to `room`, into `out`; returns how many.
@@ -80,6 +85,7 @@ class DosTextFile {
   DiskSpace* disk_ = nullptr;
   std::string pending_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace platform

@@ -43,6 +43,7 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, DiskSpace& disk, con
   std::optional<std::string> host_path = resolve_dos_path(path, d.options.drives, writing);
   if (!host_path) {
     d.failed_open = FailedOpen{path, "", ENOENT};
+    if (writing) d.failed_writes.push_back(*d.failed_open);
     return nullptr;
   }
   errno = 0;
@@ -57,6 +58,7 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, DiskSpace& disk, con
     d.failed_open.reset();
   } else {
     d.failed_open = FailedOpen{path, *host_path, errno != 0 ? errno : ENOENT, problem};
+    if (writing) d.failed_writes.push_back(*d.failed_open);
   }
   return file;
 }
@@ -178,7 +180,11 @@ bool puts(Machine& machine, int handle, const char* text) {
 
 bool close(Machine& machine, int handle) {
   DosTextFile* file = file_of(machine, handle);
+  const bool writing = file != nullptr && file->writable();
   const bool ok = file != nullptr && file->close();
+  if (writing && !ok) {
+    machine.devices().failed_writes.push_back(FailedOpen{"", file->target(), file->error()});
+  }
   if (file != nullptr) dos_state(machine).files[handle].reset();
   machine.devices().trace.call("dos_close", "", ok_or_fail(ok));
   return ok;

@@ -83,6 +83,10 @@ const std::optional<FailedOpen>& Machine::last_failed_open() const {
   return devices_->failed_open;
 }
 
+const std::vector<FailedOpen>& Machine::failed_writes() const {
+  return devices_->failed_writes;
+}
+
 DisplayView Machine::view() const {
   const Devices& d = *devices_;
   if (d.pc98_video) return view_of(*d.pc98_video, d.mouse->cursor);

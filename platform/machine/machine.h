@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/devices/civil_time.h"
 #include "platform/devices/clock.h"
@@ -72,6 +73,8 @@ class Machine {
   CivilTime now() const { return clock_reading().time; }
   // The latest file open that failed, while no open has succeeded since.
   const std::optional<FailedOpen>& last_failed_open() const;
+  // The files that could not be written (created, or put in place on close), in order.
+  const std::vector<FailedOpen>& failed_writes() const;
   // True while the program has an interrupt handler installed (the mouse's, between mouse_open
   // and mouse_close): a host checks that none is left when the run ends.
   bool interrupt_handler_installed() const;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/console/dosv_display.h"
 #include "platform/console/pc98_console.h"
@@ -50,6 +51,8 @@ struct Machine::Devices {
 
   // Why the latest file open failed; none once an open succeeds.
   std::optional<FailedOpen> failed_open;
+  // Every file that could not be written, in order: its create or its close failed.
+  std::vector<FailedOpen> failed_writes;
 };
 
 }  // namespace platform

@@ -117,6 +117,12 @@ TEST_P(LauncherFilesTest, MendedBatchFileThatCannotBeCreatedEndsWithCode1) {
   for (const std::string& line : run.trace) waits += line.rfind("dos_key_wait", 0) == 0;
   EXPECT_EQ(waits, 2);
   EXPECT_FALSE(run.ini_exists);
+  // The messages name no file; standard error does, one line each.
+  const std::string work = scratch.dir().file("no-such-dir");
+  EXPECT_EQ(run.stderr_text, "koyomi: cannot write " + work +
+                                 "\\menuwork.bat: No such file or directory\n"
+                                 "koyomi: cannot write " +
+                                 work + "\\menu_lt.ini: No such file or directory\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, LauncherFilesTest, testing::Values("pc98", "at"));

@@ -25,6 +25,9 @@ namespace {
 using Problem = std::optional<std::string>;
 using HostNames = std::span<const std::string_view>;
 
+// An input script is typed keys; no run needs more.
+constexpr size_t kMaxInputScriptBytes = size_t{16} << 20;
+
 template <typename T>
 struct Choice {
   std::string_view word;
@@ -114,7 +117,8 @@ Problem read_input(std::string_view value, HostSettings& settings, HostNames) {
   }
   const std::string path(value.substr(1));
   std::string text;
-  if (Problem why = read_whole_file(path, text)) return "cannot read " + path + ": " + *why;
+  if (Problem why = read_whole_file(path, text, kMaxInputScriptBytes))
+    return "cannot read " + path + ": " + *why;
   settings.input_script = std::move(text);
   return std::nullopt;
 }

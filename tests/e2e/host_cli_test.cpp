@@ -1,6 +1,7 @@
 // The executable's own behaviour: its options, its settings and the headless host's script and
 // screen dumps, through whole runs of the binary.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,6 +95,10 @@ TEST_F(HostCliTest, EachBadSettingExitsWithTwoAndWritesNothing) {
       {{{"KOYOMI_INPUT", "@" + dir_.file("no-script.txt")}},
        "koyomi: KOYOMI_INPUT cannot read " + dir_.file("no-script.txt") +
            ": No such file or directory\n"},
+      {{{"KOYOMI_INPUT", "@" + dir_.file("script.fifo")}},
+       "koyomi: KOYOMI_INPUT cannot read " + dir_.file("script.fifo") + ": not a regular file\n"},
+      {{{"KOYOMI_INPUT", "@/dev/zero"}},
+       "koyomi: KOYOMI_INPUT cannot read /dev/zero: not a regular file\n"},
       {{{"KOYOMI_AMBIGUOUS", "both"}},
        "koyomi: KOYOMI_AMBIGUOUS must be narrow, wide or ascii: both\n"},
       {{{"KOYOMI_TRACE", dir_.file("no/trace.txt")}},
@@ -103,6 +108,7 @@ TEST_F(HostCliTest, EachBadSettingExitsWithTwoAndWritesNothing) {
       {{{"KOYOMI_SCALE", "99"}}, "koyomi: KOYOMI_SCALE must be a whole number from 1 to 8: 99\n"},
       {{{"KOYOMI_ASPECT", "wide"}}, "koyomi: KOYOMI_ASPECT must be square or 4:3: wide\n"},
   };
+  ASSERT_EQ(mkfifo(dir_.file("script.fifo").c_str(), 0600), 0);  // no one ever writes to it
   const std::set<std::string> fixture = names_in(dir_.path());
   for (const BadSetting& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,6 +1,10 @@
 // The screen as a picture: snap:PATH.png and KOYOMI_SCREEN=PATH.png write what the machines
 // showed, pixel for pixel, at the screen's own size.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "host/pixel/png_file.h"
 #include "launcher_run.h"
@@ -209,21 +213,43 @@ TEST(PictureTest, ABdfOrPcfFontPairDrawsTheMenuWithItsOwnBitmaps) {
   }
 }
 
-TEST(PictureTest, WithoutTheFontNothingRunsAndOneLineNamesThePackage) {
+// A font that is missing or no regular file is refused at once with one line, whether a snap
+// or the dump at the end asks for pictures; no picture is started.
+TEST(PictureTest, WithoutAReadableFontNothingRunsAndOneLineNamesThePackage) {
   LauncherScratch scratch;
-  for (const auto& [script, screen] :
-       {std::pair{"snap:menu.png esc", "screen.txt"}, std::pair{"esc", "end.png"}}) {
-    SCOPED_TRACE(script);
-    const LauncherRun run = scratch.run("pc98", 25, script,
-                                        {{"KOYOMI_FONT", scratch.dir().file("missing.hex")},
-                                         {"KOYOMI_SCREEN", scratch.dir().file(screen)}});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.stderr_text, "koyomi: cannot read the font " + scratch.dir().file("missing.hex") +
-                                   ": No such file or directory (install the Debian package "
-                                   "unifont or set KOYOMI_FONT)\n");
-    EXPECT_FALSE(run.ini_exists);
-    EXPECT_FALSE(scratch.dir().exists("menu.png"));
-    EXPECT_FALSE(scratch.dir().exists("end.png"));
+  const std::string fifo = scratch.dir().file("font.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A file far past any font's size, sparse, so that the test writes nothing.
+  const std::string huge = scratch.dir().file("huge.hex");
+  scratch.dir().write("huge.hex", "");
+  std::filesystem::resize_file(huge, std::uintmax_t{65} << 20);
+  struct FontCase {
+    std::string path;
+    std::string why;
+  };
+  const FontCase fonts[] = {
+      {scratch.dir().file("missing.hex"), "No such file or directory"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {scratch.dir().path(), "Is a directory"},
+      {huge, "larger than 67108864 bytes"},
+  };
+  for (const FontCase& font : fonts) {
+    for (const auto& [script, screen] :
+         {std::pair{"snap:menu.png esc", "screen.txt"}, std::pair{"esc", "end.png"}}) {
+      SCOPED_TRACE(font.path + " " + script);
+      const auto started = std::chrono::steady_clock::now();
+      const LauncherRun run =
+          scratch.run("pc98", 25, script,
+                      {{"KOYOMI_FONT", font.path}, {"KOYOMI_SCREEN", scratch.dir().file(screen)}});
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+      EXPECT_EQ(run.exit_code, 2);
+      EXPECT_EQ(run.stderr_text, "koyomi: cannot read the font " + font.path + ": " + font.why +
+                                     " (install the Debian package unifont or set KOYOMI_FONT)\n");
+      EXPECT_FALSE(run.ini_exists);
+      EXPECT_FALSE(scratch.dir().exists("menu.png"));
+      EXPECT_FALSE(scratch.dir().exists("end.png"));
+    }
   }
 }
 

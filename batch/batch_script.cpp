@@ -1,5 +1,6 @@
 #include "batch/batch_script.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "text/sjis_text.h"
@@ -41,13 +42,14 @@ std::optional<std::string> line_text(std::string_view line, platform::TextEncodi
 
 }  // namespace
 
-std::optional<BatchScript> load_batch_script(const std::string& host_path,
-                                             platform::TextEncoding encoding) {
+std::variant<BatchScript, std::string> load_batch_script(const std::string& host_path,
+                                                         platform::TextEncoding encoding) {
   std::string bytes;
-  if (host::read_whole_file(host_path, bytes)) return std::nullopt;
-  bytes = bytes.substr(0, bytes.find(kEndOfFileMark));
+  if (auto why = host::read_whole_file(host_path, bytes, kMaxBatchFileBytes)) return *why;
+  bytes.resize(std::min(bytes.size(), bytes.find(kEndOfFileMark)));
+  std::erase(bytes, '\0');
 
-  BatchScript script{host_path, encoding == platform::TextEncoding::Utf8, {}, {}};
+  BatchScript script{host_path, encoding == platform::TextEncoding::Utf8, {}, {}, bytes.size()};
   std::string_view rest = bytes;
   // A byte-order mark, as some editors write, is no part of the first line (the launcher's own
   // reader drops it too).
@@ -63,6 +65,7 @@ std::optional<BatchScript> load_batch_script(const std::string& host_path,
     script.lines.push_back(line_text(line, encoding, shift_jis));
     script.shift_jis.push_back(shift_jis);
   }
+  script.held_bytes += script.lines.size() * sizeof(script.lines[0]);
   return script;
 }
 

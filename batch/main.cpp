@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ extern char** environ;
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitOutOfMemory = 1;
 
 constexpr std::string_view kUsage =
     "Usage: koyomi-batch FILE [ARGUMENTS]\n"
@@ -38,7 +40,7 @@ constexpr std::string_view kUsage =
     "end the job.\n"
     "\n"
     "Exit code: the last errorlevel (a command's exit status, 128 + N after signal N); 1 when\n"
-    "FILE cannot be found or read; 2 for a wrong command line.\n";
+    "FILE cannot be found or read, or memory runs out; 2 for a wrong command line.\n";
 
 // The program `name` in the runner's own directory, "" when it is not there.
 std::string beside_runner(const char* name) {
@@ -76,8 +78,16 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   run_window_desk_instead(argv);
-  batch::JobTerminal terminal;
-  batch::Job job(batch::Environment::from(environ),
-                 {.launcher = beside_runner("koyomi"), .version = KOYOMI_VERSION}, terminal);
-  return job.run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+  // The job's limits keep its memory small; should it run out all the same, the terminal's
+  // modes come back as the job's terminal goes, and one line says why.
+  try {
+    batch::JobTerminal terminal;
+    batch::Job job(batch::Environment::from(environ),
+                   {.launcher = beside_runner("koyomi"), .version = KOYOMI_VERSION}, terminal);
+    return job.run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("koyomi-batch: out of memory\n", stderr);
+    return kExitOutOfMemory;
+  }
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace batch {
 namespace {
@@ -26,6 +27,15 @@ void take_streams(const ChildStreams& streams) {
   for (int i = 0; i < 3; ++i) {
     if (spare[i] >= 0) dup2(spare[i], i);
   }
+}
+
+// In the child whose exec failed: one line on its standard error, errno's text (an environment
+// or a line past the kernel's bounds, a shell that is not there), so that errorlevel 127 does
+// not come without a word.
+void say_why_not_started(int error) {
+  const std::string line =
+      std::string("koyomi-batch: cannot run /bin/sh: ") + std::strerror(error) + "\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
 }  // namespace
@@ -53,6 +63,7 @@ pid_t start_shell_command(const std::string& command, const std::vector<std::str
   if (own_sessions && isatty(STDIN_FILENO) && setsid() >= 0) ioctl(STDIN_FILENO, TIOCSCTTY, 0);
   std::signal(SIGPIPE, SIG_DFL);  // the runner ignores it while it writes into a pipe
   execve(shell, argv, envp.data());
+  say_why_not_started(errno);
   _exit(kCouldNotStart);
 }
 

@@ -26,6 +26,15 @@ bool is_number(std::string_view text) {
   return true;
 }
 
+// The digits folded left to right by `step`; nothing when the text is not all digits.
+template <typename Step>
+std::optional<unsigned> fold_digits(std::string_view text, Step step) {
+  if (!is_number(text)) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) value = step(value, static_cast<unsigned>(c - '0'));
+  return value;
+}
+
 }  // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -59,6 +68,17 @@ std::optional<Split> internal_command_word(std::string_view line) {
   if (end == 0) return std::nullopt;
   if (end < line.size() && !is_blank(line[end]) && !is_delimiter(line[end])) return std::nullopt;
   return Split{line.substr(0, end), line.substr(end)};
+}
+
+std::optional<unsigned> decimal_number(std::string_view text, unsigned ceiling) {
+  return fold_digits(text, [ceiling](unsigned value, unsigned digit) {
+    return value > (ceiling - digit) / 10 ? ceiling : value * 10 + digit;
+  });
+}
+
+std::optional<unsigned> decimal_byte(std::string_view text) {
+  return fold_digits(text,
+                     [](unsigned value, unsigned digit) { return (value * 10 + digit) % 256; });
 }
 
 std::optional<IfLine> parse_if(std::string_view text) {

@@ -29,6 +29,12 @@ using platform::equal_ignoring_case;
 // begin with a name followed by the end, a blank or a delimiter.
 std::optional<Split> internal_command_word(std::string_view line);
 
+// A run of decimal digits as a number no larger than `ceiling` (a larger one is `ceiling`, so
+// that no count of digits overflows); nothing when the text is not all digits.
+std::optional<unsigned> decimal_number(std::string_view text, unsigned ceiling);
+// A run of decimal digits modulo 256, as an exit status keeps it; nothing when not all digits.
+std::optional<unsigned> decimal_byte(std::string_view text);
+
 // IF [NOT] ERRORLEVEL n | EXIST path | a==b, then the command.
 struct IfLine {
   enum class Test { Errorlevel, Exist, Equal };

@@ -1,12 +1,15 @@
 #include "batch/expansion.h"
 
+#include <algorithm>
+
 namespace batch {
 
-LineText expand_line(std::string_view line, const std::vector<std::string>& arguments,
-                     const Environment& environment) {
+std::optional<LineText> expand_line(std::string_view line,
+                                    const std::vector<std::string>& arguments,
+                                    const Environment& environment, size_t max_size) {
   LineText out;
-  out.text.reserve(line.size());
-  out.inserted.reserve(line.size());
+  out.text.reserve(std::min(line.size(), max_size));
+  out.inserted.reserve(std::min(line.size(), max_size));
   size_t plain_start = 0;  // the own text not yet copied begins here
   auto copy_plain = [&](size_t end) {
     out.append(line.substr(plain_start, end - plain_start), false);
@@ -14,6 +17,7 @@ LineText expand_line(std::string_view line, const std::vector<std::string>& argu
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] != '%') continue;
     copy_plain(i);
+    if (out.text.size() > max_size) return std::nullopt;
     if (i + 1 >= line.size()) {  // a last lone % is dropped
       plain_start = line.size();
       break;
@@ -38,6 +42,7 @@ LineText expand_line(std::string_view line, const std::vector<std::string>& argu
     plain_start = i + 1;
   }
   if (plain_start < line.size()) copy_plain(line.size());
+  if (out.text.size() > max_size) return std::nullopt;
   return out;
 }
 

@@ -3,6 +3,7 @@
 // the job's environment (empty when unset), %% one percent sign. A % that opens no variable
 // (no closing %) is dropped.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +13,18 @@
 
 namespace batch {
 
-// The expanded line, each value's bytes marked as inserted.
-LineText expand_line(std::string_view line, const std::vector<std::string>& arguments,
-                     const Environment& environment);
+// The expanded line, each value's bytes marked as inserted; nothing once it grows past
+// `max_size` bytes (what is left is not expanded, so no line grows without end).
+std::optional<LineText> expand_line(std::string_view line,
+                                    const std::vector<std::string>& arguments,
+                                    const Environment& environment, size_t max_size);
 
-inline std::string expand_percent(std::string_view line, const std::vector<std::string>& arguments,
-                                  const Environment& environment) {
-  return expand_line(line, arguments, environment).text;
+inline std::optional<std::string> expand_percent(std::string_view line,
+                                                 const std::vector<std::string>& arguments,
+                                                 const Environment& environment, size_t max_size) {
+  std::optional<LineText> expanded = expand_line(line, arguments, environment, max_size);
+  if (!expanded) return std::nullopt;
+  return std::move(expanded->text);
 }
 
 }  // namespace batch

@@ -20,6 +20,9 @@ namespace batch {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
+// TYPE and COPY hold a file whole: one past this is not read, as no FIFO or device is, so that
+// no file can make the runner read without end or run out of memory.
+constexpr size_t kMaxHeldFileBytes = size_t{256} << 20;
 
 bool is_switch(std::string_view word) {
   return !word.empty() && word.front() == '/';
@@ -189,7 +192,7 @@ void Job::type(std::string_view rest) {
           ? std::nullopt
           : platform::resolve_dos_path(place_.absolute(names[0]), place_.drives(), false);
   std::string bytes;
-  if (!file || host::read_whole_file(*file, bytes)) {
+  if (!file || host::read_whole_file(*file, bytes, kMaxHeldFileBytes)) {
     say("File not found - " + names[0]);
     return;
   }
@@ -284,7 +287,7 @@ bool Job::copy_joined(const std::vector<std::string>& files, const std::string& 
   for (const std::string& file : files) {
     write_out(last_component(file) + "\n");
     std::string text;
-    if (host::read_whole_file(file, text)) continue;
+    if (host::read_whole_file(file, text, kMaxHeldFileBytes)) continue;
     bytes += text.substr(0, text.find(kEndOfFileMark));
   }
   bytes += kEndOfFileMark;
@@ -306,7 +309,8 @@ int Job::copy_each(const std::vector<std::string>& files, const std::string& dir
     }
     std::string bytes;
     struct stat status {};
-    if (host::read_whole_file(file, bytes) || ::stat(file.c_str(), &status) != 0) {
+    if (host::read_whole_file(file, bytes, kMaxHeldFileBytes) ||
+        ::stat(file.c_str(), &status) != 0) {
       say("File not found - " + last_component(file));
       continue;
     }

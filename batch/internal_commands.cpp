@@ -18,6 +18,8 @@ std::string label_key(std::string_view label) {
   return key;
 }
 
+constexpr std::string_view kDriveVariable = "KOYOMI_DRIVE_";
+
 }  // namespace
 
 Job::Handler Job::internal_command(std::string_view name) {
@@ -109,7 +111,8 @@ void Job::if_command(std::string_view rest) {
   bool holds = false;
   switch (line->test) {
     case IfLine::Test::Errorlevel:
-      holds = errorlevel_ >= std::atoi(line->left.c_str());
+      // An errorlevel is a byte: any larger number is never reached.
+      holds = static_cast<unsigned>(errorlevel_) >= *decimal_number(line->left, 256);
       break;
     case IfLine::Test::Exist:
       holds = exists(line->left);
@@ -139,8 +142,17 @@ void Job::set(std::string_view rest) {
     say("Syntax error");
     return;
   }
-  environment_.set(text.substr(0, equals), text.substr(equals + 1));
-  place_.set_drives(mapped_drives());
+  const std::string_view name = text.substr(0, equals);
+  if (!environment_.set(name, text.substr(equals + 1))) {
+    say("Out of environment space");
+    return;
+  }
+  // Only a drive's variable changes the mapping; looking all 26 up again after every SET would
+  // make a long batch file's SETs cost more with each variable.
+  if (name.size() > kDriveVariable.size() &&
+      equal_ignoring_case(name.substr(0, kDriveVariable.size()), kDriveVariable)) {
+    place_.set_drives(mapped_drives());
+  }
 }
 
 void Job::shift(std::string_view) {
@@ -162,9 +174,8 @@ void Job::pause(std::string_view) {
 
 // EXIT ends the whole job; a number after it becomes the errorlevel.
 void Job::exit(std::string_view rest) {
-  const std::string_view number = first_word(rest).word;
-  if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos) {
-    errorlevel_ = std::atoi(std::string(number).c_str()) & 0xFF;
+  if (const std::optional<unsigned> status = decimal_byte(first_word(rest).word)) {
+    errorlevel_ = static_cast<int>(*status);
   }
   end_job();
 }

@@ -133,11 +133,16 @@ void Job::run_line(const std::optional<std::string>& text, size_t number) {
   if (!trimmed.empty() && trimmed.front() == ':') return;  // a label
   const bool hidden = !trimmed.empty() && trimmed.front() == '@';
   if (hidden) line = trimmed.substr(1);
-  const LineText expanded = expand_line(line, frames_.back().arguments, environment_);
-  if (echo_ && !hidden) {
-    std::fprintf(options_.out, "\n%s%s\n", prompt().c_str(), expanded.text.c_str());
+  const std::optional<LineText> expanded =
+      expand_line(line, frames_.back().arguments, environment_, kMaxLineBytes);
+  if (!expanded) {
+    say("Line too long");  // not run cut short: a shortened command may mean another
+    return;
   }
-  execute(expanded);
+  if (echo_ && !hidden) {
+    std::fprintf(options_.out, "\n%s%s\n", prompt().c_str(), expanded->text.c_str());
+  }
+  execute(*expanded);
 }
 
 std::string Job::prompt() const {
@@ -285,16 +290,22 @@ bool Job::start_batch(std::string_view name, std::string_view arguments, bool ca
                       bool on_path) {
   const std::optional<std::string> host_path = find_batch_file(name, on_path);
   if (!host_path) return false;
-  std::optional<BatchScript> script = load_batch_script(*host_path, text_encoding());
-  if (!script) {
-    say("koyomi-batch: cannot read " + std::string(name));
+  std::variant<BatchScript, std::string> script = load_batch_script(*host_path, text_encoding());
+  if (const std::string* why = std::get_if<std::string>(&script)) {
+    say("koyomi-batch: cannot read " + std::string(name) + ": " + *why);
+    return true;
+  }
+  BatchScript& loaded = std::get<BatchScript>(script);
+  if (called && !room_for_call(loaded)) {
+    say("Insufficient memory");
+    end_job();
     return true;
   }
   std::vector<std::string> frame_arguments{std::string(name)};
   for (std::string& argument : argument_words(arguments)) {
     frame_arguments.push_back(std::move(argument));
   }
-  Frame frame{std::move(*script), std::move(frame_arguments), 0, called, echo_, std::nullopt};
+  Frame frame{std::move(loaded), std::move(frame_arguments), 0, called, echo_, std::nullopt};
   if (called || frames_.empty()) {
     frames_.push_back(std::move(frame));
   } else {
@@ -304,6 +315,15 @@ bool Job::start_batch(std::string_view name, std::string_view arguments, bool ca
     frames_.back() = std::move(frame);
   }
   return true;
+}
+
+// A CALL holds the calling files as they are; their number and their memory are bounded, so
+// that a batch file that calls itself ends, as on DOS, when the room for batch files runs out.
+bool Job::room_for_call(const BatchScript& script) const {
+  if (frames_.size() >= kMaxCallDepth) return false;
+  size_t held = script.held_bytes;
+  for (const Frame& frame : frames_) held += frame.script.held_bytes;
+  return held <= kMaxHeldScriptBytes;
 }
 
 bool Job::exists(std::string_view path) const {

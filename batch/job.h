@@ -26,6 +26,13 @@
 
 namespace batch {
 
+// A line longer than this once expanded is not run ("Line too long").
+inline constexpr size_t kMaxLineBytes = 8191;
+// CALL nests batch files this deep at most, holding this much of them at most ("Insufficient
+// memory").
+inline constexpr size_t kMaxCallDepth = 64;
+inline constexpr size_t kMaxHeldScriptBytes = size_t{256} << 20;
+
 struct JobOptions {
   std::string launcher;  // host path of the launcher run for "koyomi"; "" for none
   std::FILE* out = stdout;
@@ -88,6 +95,7 @@ class Job {
                    bool on_path = true);
   void run_frames_above(size_t depth);
   void end_frame();
+  bool room_for_call(const BatchScript& script) const;
   bool exists(std::string_view path) const;
   void interrupted();
   void end_job() { frames_.clear(); }

@@ -29,7 +29,7 @@ void Job::path(std::string_view rest) {
 // PROMPT text sets the prompt ($ codes and all); PROMPT alone brings back the default.
 void Job::prompt_command(std::string_view rest) {
   const std::string_view text = rest.empty() ? rest : trim_blanks(rest.substr(1));
-  environment_.set("PROMPT", text);
+  if (!environment_.set("PROMPT", text)) say("Out of environment space");
 }
 
 // COMMAND /C text runs text on the host even where it names one of the interpreter's own

@@ -28,7 +28,57 @@ TEST(Expansion, OddPercentSigns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(expand_percent(c.line, arguments, environment), c.expanded);
+    EXPECT_EQ(expand_percent(c.line, arguments, environment, 100), c.expanded);
+  }
+}
+
+// The bound holds for the expanded line, whatever made it long: plain text, a variable or an
+// argument; %% shrinks a line, so a long one may still fit.
+TEST(Expansion, StopsOnceTheLineOutgrowsItsBound) {
+  char value[] = "V=0123456789";
+  char* entries[] = {value, nullptr};
+  const Environment environment = Environment::from(entries);
+  const std::vector<std::string> arguments = {"menu", "abcde"};
+  const struct {
+    std::string line;
+    std::optional<std::string> expanded;
+  } cases[] = {
+      {std::string(20, 'x'), std::string(20, 'x')},
+      {std::string(21, 'x'), std::nullopt},
+      {"%V%%V%", "01234567890123456789"},
+      {"%V%%V%!", std::nullopt},
+      {"%1%1%1%1%1", std::nullopt},
+      {std::string(40, '%'), std::string(20, '%')},
+      {"%V%" + std::string(100000, 'y'), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 30));
+    EXPECT_EQ(expand_percent(c.line, arguments, environment, 20), c.expanded);
+  }
+}
+
+TEST(CommandLine, NumbersOfAnyLengthParseWithoutOverflow) {
+  const struct {
+    const char* text;
+    std::optional<unsigned> number;  // at most 256
+    std::optional<unsigned> byte;
+  } cases[] = {
+      {"0", 0, 0},
+      {"255", 255, 255},
+      {"256", 256, 0},
+      {"257", 256, 1},
+      {"4294967296", 256, 0},
+      {"4294967297", 256, 1},
+      {"000000000000000000000000000000000007", 7, 7},
+      {"99999999999999999999999999999999999999", 256, 255},  // 10^38 - 1 = 255 mod 256
+      {"", std::nullopt, std::nullopt},
+      {"-1", std::nullopt, std::nullopt},
+      {"1x", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decimal_number(c.text, 256), c.number);
+    EXPECT_EQ(decimal_byte(c.text), c.byte);
   }
 }
 

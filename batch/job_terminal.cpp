@@ -11,18 +11,54 @@ namespace batch {
 namespace {
 
 volatile std::sig_atomic_t interrupts = 0;
+volatile std::sig_atomic_t modes_saved = 0;
 termios saved_modes{};
+
+// The modes the job started with, from anywhere, a signal handler too (tcsetattr and sigaction
+// are async-signal-safe). A write from the background would stop us; the job is in the
+// foreground, but be sure, and leave SIGTTOU as it was.
+void set_saved_modes() {
+  if (modes_saved == 0) return;
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &previous);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+  sigaction(SIGTTOU, &previous, nullptr);
+}
 
 void note_interrupt(int) {
   interrupts = interrupts + 1;
 }
 void ignore_quit(int) {}
 
-// A handler (not SIG_IGN) so that every child starts with the signal's default action again.
-// No SA_RESTART: a key wait ends when Ctrl+C comes.
-void install(int signal, void (*handler)(int)) {
-  struct sigaction action {};
+// A signal that ends the runner gives the terminal its modes back first (one may come while
+// PAUSE has echo off), then ends the runner as that signal, as if no handler were there.
+void end_by_signal(int signal) {
+  const int saved_errno = errno;
+  set_saved_modes();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  errno = saved_errno;  // a signal whose default is to go on (none here) returns
+}
+
+// Every signal whose default action ends a process, besides SIGINT and SIGQUIT, which the job
+// takes itself.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,
+                                  SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGTRAP};
+
+// A handler (not SIG_IGN) so that every child starts with the signal's default action again;
+// but a signal ignored when the runner starts (a background job of a script, nohup) stays
+// ignored, for the runner and its children, as a shell keeps it. No SA_RESTART: a key wait ends
+// when Ctrl+C comes.
+void install(int signal, void (*handler)(int), int flags = 0) {
+  struct sigaction action {
+  }, previous{};
+  if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
   action.sa_handler = handler;
+  action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
 }
@@ -30,9 +66,11 @@ void install(int signal, void (*handler)(int)) {
 }  // namespace
 
 JobTerminal::JobTerminal() : is_terminal_(isatty(STDIN_FILENO) != 0) {
-  if (is_terminal_) tcgetattr(STDIN_FILENO, &saved_modes);
+  if (is_terminal_ && tcgetattr(STDIN_FILENO, &saved_modes) == 0) modes_saved = 1;
   install(SIGINT, note_interrupt);
   install(SIGQUIT, ignore_quit);
+  // SA_NODEFER: the signal raised again inside its handler ends the runner at once.
+  for (const int signal : kEndingSignals) install(signal, end_by_signal, SA_NODEFER);
 }
 
 JobTerminal::~JobTerminal() {
@@ -40,11 +78,7 @@ JobTerminal::~JobTerminal() {
 }
 
 void JobTerminal::restore_modes() const {
-  if (!is_terminal_) return;
-  // A write from the background would stop us; the job is in the foreground, but be sure.
-  std::signal(SIGTTOU, SIG_IGN);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
-  std::signal(SIGTTOU, SIG_DFL);
+  set_saved_modes();
 }
 
 bool JobTerminal::take_interrupt() {

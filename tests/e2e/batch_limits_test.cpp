@@ -20,11 +20,7 @@ using testing_support::ScratchDir;
 
 constexpr int kEndless = 124;  // timeout's exit code
 
-std::string dos(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using testing_support::dos_text;
 
 struct LimitCase {
   std::string name;
@@ -50,12 +46,6 @@ std::vector<std::string> filling_lines() {
   return lines;
 }
 
-std::string text_of(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 std::string repeated(const std::string& line, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += line;
@@ -67,50 +57,50 @@ const LimitCase kCases[] = {
      .files = {{"menu.bat",
                 "@ec\0ho one\r\n@if exist ex\0tra echo wrong\r\n"
                 "@if exist men\0u.bat echo two\r\n@printf three\0; echo four\r\n"s},
-               {"ec.bat", dos({"@echo wrong batch file"})},
+               {"ec.bat", dos_text({"@echo wrong batch file"})},
                {"ex", ""}},
      .args = {"menu"},
      .out = "one\ntwo\nthreefour\n"},
     {.name = "ALineLongerThanTheBoundIsNotRunAtAll",
-     .files = {{"menu.bat", dos({"@echo off", "echo " + kLong, "echo " + kLong + "x",
-                                 "set A=" + kLong.substr(0, 4000), "rm keep.txt %A%%A%%A%",
-                                 "echo %A%%A%%A%", "echo after"})},
+     .files = {{"menu.bat", dos_text({"@echo off", "echo " + kLong, "echo " + kLong + "x",
+                                      "set A=" + kLong.substr(0, 4000), "rm keep.txt %A%%A%%A%",
+                                      "echo %A%%A%%A%", "echo after"})},
                {"keep.txt", "kept"}},
      .args = {"menu"},
      .out = kLong + "\nafter\n",
      .err = "Line too long\nLine too long\nLine too long\n",
      .left = {{"keep.txt", "kept"}}},
     {.name = "TheEnvironmentHasAFixedRoomAndAFailedSetKeepsTheOldValue",
-     .files = {{"menu.bat", text_of(filling_lines())}},
+     .files = {{"menu.bat", dos_text(filling_lines())}},
      .args = {"menu"},
      .out = "old\nroom again\n",
      .err = repeated("Out of environment space\n", 9)},
     {.name = "ABatchFileThatCallsItselfEndsWhenTheRoomForCallsIsUsedUp",
-     .files = {{"menu.bat", dos({"@echo off", "call menu", "echo never"})}},
+     .files = {{"menu.bat", dos_text({"@echo off", "call menu", "echo never"})}},
      .args = {"menu"},
      .err = "Insufficient memory\n"},
     {.name = "ACallChainWithinTheBoundRuns",
-     .files = {{"menu.bat", dos({"@echo off", "set N=x", "call sub", "echo %N%"})},
-               {"sub.bat", dos({"if not %N%==" + std::string(60, 'x') + " set N=%N%x",
-                                "if not %N%==" + std::string(60, 'x') + " call sub"})}},
+     .files = {{"menu.bat", dos_text({"@echo off", "set N=x", "call sub", "echo %N%"})},
+               {"sub.bat", dos_text({"if not %N%==" + std::string(60, 'x') + " set N=%N%x",
+                                     "if not %N%==" + std::string(60, 'x') + " call sub"})}},
      .args = {"menu"},
      .out = std::string(60, 'x') + "\n"},
     {.name = "NumbersPastAnyIntegerNeitherWrapNorOverflow",
-     .files = {{"menu.bat",
-                dos({"@echo off", "if errorlevel 4294967296 echo wrapped",
-                     "if errorlevel 99999999999999999999 echo wrapped", "sh -c \"exit 255\"",
-                     "if errorlevel 255 echo 255 reached", "if errorlevel 256 echo 256 reached",
-                     "if not errorlevel 18446744073709551617 echo never reached",
-                     "exit 4294967297"})}},
+     .files = {{"menu.bat", dos_text({"@echo off", "if errorlevel 4294967296 echo wrapped",
+                                      "if errorlevel 99999999999999999999 echo wrapped",
+                                      "sh -c \"exit 255\"", "if errorlevel 255 echo 255 reached",
+                                      "if errorlevel 256 echo 256 reached",
+                                      "if not errorlevel 18446744073709551617 echo never reached",
+                                      "exit 4294967297"})}},
      .args = {"menu"},
      .out = "255 reached\nnever reached\n",
      .exit_code = 1},
     {.name = "ACommandThatCannotBeStartedSaysWhy",
      // A stack of 256 KiB leaves exec the least room for arguments and environment, 128 KiB:
      // the runner starts with a 125,000-byte variable, and a shell with a longer line cannot.
-     .files = {{"menu.bat", dos({"@echo off", "sh -c \"echo started\"",
-                                 "sh -c \"echo not started\" " + std::string(8000, 'y'),
-                                 "if errorlevel 127 echo errorlevel 127"})}},
+     .files = {{"menu.bat", dos_text({"@echo off", "sh -c \"echo started\"",
+                                      "sh -c \"echo not started\" " + std::string(8000, 'y'),
+                                      "if errorlevel 127 echo errorlevel 127"})}},
      .args = {"menu"},
      .out = "started\nerrorlevel 127\n",
      .err = "koyomi-batch: cannot run /bin/sh: Argument list too long\n",
@@ -187,7 +177,7 @@ TEST(BatchLimits, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     const testing_support::RunResult alone = run_runner(disk, {c.file});
     EXPECT_EQ(alone.exit_code, 1);
     EXPECT_EQ(alone.stderr_text, message);
-    disk.write("menu.bat", dos({"@echo off", "call " + c.file, "echo went on"}));
+    disk.write("menu.bat", dos_text({"@echo off", "call " + c.file, "echo went on"}));
     const testing_support::RunResult called = run_runner(disk, {"menu"});
     EXPECT_EQ(called.exit_code, 0);
     EXPECT_EQ(called.stdout_text, "went on\n");

@@ -12,11 +12,6 @@
 namespace terminal_e2e {
 namespace {
 
-#define SKIP_WITHOUT_TMUX()                                         \
-  do {                                                              \
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"; \
-  } while (0)
-
 struct EndingCase {
   const char* name;
   const char* job;      // the batch file's lines, for printf

@@ -10,11 +10,6 @@
 namespace terminal_e2e {
 namespace {
 
-#define SKIP_WITHOUT_TMUX()                                         \
-  do {                                                              \
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"; \
-  } while (0)
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

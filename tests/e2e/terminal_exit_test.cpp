@@ -13,9 +13,6 @@
 namespace terminal_e2e {
 namespace {
 
-#define SKIP_WITHOUT_TMUX() \
-  if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"
-
 void expect_handed_back(const TmuxPane& pane) {
   EXPECT_TRUE(pane.modes_restored()) << "stty settings differ after the run";
   EXPECT_EQ(pane.format("#{cursor_flag}"), "1") << "cursor left hidden";

@@ -11,9 +11,6 @@
 namespace terminal_e2e {
 namespace {
 
-#define SKIP_WITHOUT_TMUX() \
-  if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"
-
 struct KeyCase {
   const char* what;
   std::string bytes;  // sent raw

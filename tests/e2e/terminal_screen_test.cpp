@@ -7,9 +7,6 @@
 namespace terminal_e2e {
 namespace {
 
-#define SKIP_WITHOUT_TMUX() \
-  if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

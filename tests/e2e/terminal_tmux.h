@@ -20,6 +20,11 @@ using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
 
 bool tmux_available();
+// In a test: skipped, with the reason, where tmux is not installed.
+#define SKIP_WITHOUT_TMUX()                                         \
+  do {                                                              \
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed"; \
+  } while (0)
 
 // Titles of the fixture menu by slot; slot 6 has none.
 using testing_support::fixture_titles;

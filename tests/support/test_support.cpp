@@ -57,6 +57,12 @@ std::vector<std::string> ScratchDir::entries(const std::string& name) const {
   return names;
 }
 
+std::string dos_text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -28,6 +28,9 @@ class ScratchDir {
   std::string path_;
 };
 
+// DOS text: each line followed by CR LF.
+std::string dos_text(const std::vector<std::string>& lines);
+
 std::string read_file(const std::string& path);  // "" when missing
 bool file_exists(const std::string& path);
 

@@ -179,7 +179,7 @@ namespace {
 // DIR /P stops after each screenful with PAUSE's question, then says where it goes on.
 TEST(BatchRunner, DirPausesAfterEachScreenful) {
   ScratchDir disk;
-  disk.write("c/MENU/menu.bat", dos({"@echo off", "dir /p"}));
+  disk.write("c/MENU/menu.bat", dos_text({"@echo off", "dir /p"}));
   for (int i = 0; i < 30; ++i) disk.write("c/MENU/F" + std::to_string(10 + i) + ".TXT", "");
   const testing_support::RunResult run = testing_support::run_binary(
       KOYOMI_BATCH_BINARY, {"menu"}, {{"KOYOMI_DRIVE_C", disk.file("c")}}, disk.file("c/MENU"));

@@ -13,7 +13,10 @@ namespace {
 
 using testing_support::ScratchDir;
 
-using testing_support::dos_text;
+// DOS text: each line ends in CR LF.
+std::string dos(const std::vector<std::string>& lines) {
+  return testing_support::dos_text(lines);
+}
 
 struct BatchCase {
   std::string name;
@@ -27,57 +30,56 @@ struct BatchCase {
 
 const BatchCase kCases[] = {
     {.name = "LabelsAreFoundWhateverTheirCaseAndAMissingOneEndsTheJob",
-     .files = {{"c/MENU/menu.bat", dos_text({"@echo off", "goto Second", ":first", "echo first",
-                                             "goto :THIRD", ":SECOND", "echo second", "goto first",
-                                             ":third", "goto nowhere", "echo not run"})}},
+     .files = {{"c/MENU/menu.bat",
+                dos({"@echo off", "goto Second", ":first", "echo first", "goto :THIRD", ":SECOND",
+                     "echo second", "goto first", ":third", "goto nowhere", "echo not run"})}},
      .args = {"menu.bat"},
      .out = "second\nfirst\n",
      .err = "Label not found\n"},
     {.name = "EachIfAndItsNot",
      .files = {{"c/MENU/menu.bat",
-                dos_text({"@echo off", "sh -c \"exit 4\"", "if errorlevel 4 echo errorlevel 4",
-                          "if errorlevel 5 echo errorlevel 5",
-                          "if not errorlevel 5 echo not errorlevel 5",
-                          "if exist menu.bat echo exist file",
-                          "if exist \\MENU\\MENU.BAT echo exist dos path",
-                          "if exist missing echo exist missing",
-                          "if not exist missing echo not exist missing",
-                          "if exist \\MENU\\NUL echo exist directory", "if %1==a echo equal",
-                          "if \"%2\"==\"\" echo empty second", "if not A==a echo case matters",
-                          "if x==x if not y==z echo nested"})}},
+                dos({"@echo off", "sh -c \"exit 4\"", "if errorlevel 4 echo errorlevel 4",
+                     "if errorlevel 5 echo errorlevel 5",
+                     "if not errorlevel 5 echo not errorlevel 5",
+                     "if exist menu.bat echo exist file",
+                     "if exist \\MENU\\MENU.BAT echo exist dos path",
+                     "if exist missing echo exist missing",
+                     "if not exist missing echo not exist missing",
+                     "if exist \\MENU\\NUL echo exist directory", "if %1==a echo equal",
+                     "if \"%2\"==\"\" echo empty second", "if not A==a echo case matters",
+                     "if x==x if not y==z echo nested"})}},
      .args = {"menu", "a"},
      .out = "errorlevel 4\nnot errorlevel 5\nexist file\nexist dos path\nnot exist missing\n"
             "exist directory\nequal\nempty second\ncase matters\nnested\n",
      .exit_code = 4},
     {.name = "TheErrorlevelComesFromTheLastCommandAndIsTheExitCode",
      .files = {{"c/MENU/menu.bat",
-                dos_text({"@echo off", "sh -c \"exit 7\"", "if errorlevel 7 echo seven",
-                          "echo internal commands keep it", "sh -c \"exit 3\""})}},
+                dos({"@echo off", "sh -c \"exit 7\"", "if errorlevel 7 echo seven",
+                     "echo internal commands keep it", "sh -c \"exit 3\""})}},
      .args = {"menu"},
      .out = "seven\ninternal commands keep it\n",
      .err = "",
      .exit_code = 3},
     {.name = "CallReturnsWhileABatchFileNamedAloneReplacesTheRunningOne",
-     .files = {{"c/MENU/menu.bat", dos_text({"@echo off", "call sub one", "echo back from sub",
-                                             "next two", "echo not run"})},
-               {"c/MENU/SUB.BAT", dos_text({"echo in %0 with %1"})},
-               {"c/MENU/Next.Bat", dos_text({"echo in %0 with %1"})}},
+     .files = {{"c/MENU/menu.bat", dos({"@echo off", "call sub one", "echo back from sub",
+                                        "next two", "echo not run"})},
+               {"c/MENU/SUB.BAT", dos({"echo in %0 with %1"})},
+               {"c/MENU/Next.Bat", dos({"echo in %0 with %1"})}},
      .args = {"menu"},
      .out = "in sub with one\nback from sub\nin next with two\n"},
     {.name = "PercentExpansion",
      .files = {{"c/MENU/menu.bat",
-                dos_text({"@echo off", "echo [%0] [%1] [%2] [%9]", "set Greeting=hello there",
-                          "echo %GREETING%, %greeting%! 100%% [%UNSET%]",
-                          "set greeting=", "echo [%Greeting%]", "shift", "echo [%0] [%1]",
-                          "sh -c \"echo $GREETING2\"", "set greeting2=passed on",
-                          "sh -c \"echo $GREETING2\""})}},
+                dos({"@echo off", "echo [%0] [%1] [%2] [%9]", "set Greeting=hello there",
+                     "echo %GREETING%, %greeting%! 100%% [%UNSET%]", "set greeting=",
+                     "echo [%Greeting%]", "shift", "echo [%0] [%1]", "sh -c \"echo $GREETING2\"",
+                     "set greeting2=passed on", "sh -c \"echo $GREETING2\""})}},
      .args = {"menu.bat", "a", "b"},
      .out = "[menu.bat] [a] [b] []\nhello there, hello there! 100% []\n[]\n[a] [b]\n\npassed on\n"},
     {.name = "DriveAndDirectoryChangesGoThroughTheMapping",
      .files = {{"c/MENU/menu.bat",
-                dos_text({"@echo off", "cd", "cd \\DOC", "cd", "pwd > where.txt", "D:", "cd",
-                          "cd data", "cd", "cd C:\\", "cd C:", "C:", "cd", "cd ..", "cd",
-                          "cd \\nowhere", "cd", "E:", "echo still running"})},
+                dos({"@echo off", "cd", "cd \\DOC", "cd", "pwd > where.txt", "D:", "cd", "cd data",
+                     "cd", "cd C:\\", "cd C:", "C:", "cd", "cd ..", "cd", "cd \\nowhere", "cd",
+                     "E:", "echo still running"})},
                {"c/DOC/.keep", ""},
                {"d/DATA/.keep", ""}},
      .args = {"menu"},
@@ -87,8 +89,8 @@ const BatchCase kCases[] = {
      .left = {{"c/DOC/where.txt", "@C@/DOC\n"}}},
     {.name = "EchoShowsThePromptOfTheCurrentDirectoryAfterAnEmptyLine",
      .files = {{"c/MENU/menu.bat",
-                dos_text({"echo hi", "@echo hidden", "rem remark", "echo off", "echo quiet", "echo",
-                          "echo on", "echo.", "", "  echo  lead"})}},
+                dos({"echo hi", "@echo hidden", "rem remark", "echo off", "echo quiet", "echo",
+                     "echo on", "echo.", "", "  echo  lead"})}},
      .args = {"menu"},
      .out =
          "\nC:\\MENU>echo hi\nhi\nhidden\n\nC:\\MENU>rem remark\n\nC:\\MENU>echo off\n"
@@ -165,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, BatchRunnerTest, testing::ValuesIn(kCases),
 // without PATH.
 TEST(BatchRunner, KoyomiIsTheLauncherBesideTheRunner) {
   ScratchDir disk;
-  disk.write("menu.bat", dos_text({"@echo off", "koyomi --version"}));
+  disk.write("menu.bat", dos({"@echo off", "koyomi --version"}));
   const testing_support::RunResult run =
       testing_support::run_binary(KOYOMI_BATCH_BINARY, {"menu"}, {}, disk.path());
   EXPECT_EQ(run.stdout_text, "koyomi " + std::string(KOYOMI_VERSION) + "\n");
@@ -179,7 +181,7 @@ namespace {
 // DIR /P stops after each screenful with PAUSE's question, then says where it goes on.
 TEST(BatchRunner, DirPausesAfterEachScreenful) {
   ScratchDir disk;
-  disk.write("c/MENU/menu.bat", dos_text({"@echo off", "dir /p"}));
+  disk.write("c/MENU/menu.bat", dos({"@echo off", "dir /p"}));
   for (int i = 0; i < 30; ++i) disk.write("c/MENU/F" + std::to_string(10 + i) + ".TXT", "");
   const testing_support::RunResult run = testing_support::run_binary(
       KOYOMI_BATCH_BINARY, {"menu"}, {{"KOYOMI_DRIVE_C", disk.file("c")}}, disk.file("c/MENU"));

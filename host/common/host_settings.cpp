@@ -3,8 +3,6 @@
 // that a run with a bad setting builds nothing and writes nothing.
 #include "host/common/host_settings.h"
 
-#include "text/whole_file.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +15,9 @@
 #include <optional>
 #include <string_view>
 
+#include "host/common/signal_hold.h"
 #include "text/sjis_text.h"
+#include "text/whole_file.h"
 
 namespace host {
 namespace {
@@ -231,6 +231,7 @@ std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
   }
   settings.machine.drives = platform::DriveMap::from_environment(getenv);
   settings.machine.text.encoder = unicode_to_sjis;
+  settings.machine.writing_hold = hold_ending_signals;
   return settings;
 }
 

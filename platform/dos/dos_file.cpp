@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 namespace platform {
@@ -24,28 +23,6 @@ bool is_plain(char byte) {
 constexpr size_t kReadChunkBytes = 4096;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr int kTemporaryNameAttempts = 100;
-
-// SIGHUP, SIGINT and SIGTERM held back while any file is open for writing, and let through
-// (pending ones delivered) when the last one is closed.
-class SignalHold {
- public:
-  static void take() {
-    if (depth_++ > 0) return;
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal_number : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&held, signal_number);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  static void give() {
-    assert(depth_ > 0);
-    if (--depth_ > 0) return;
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
-  }
-
- private:
-  static inline int depth_ = 0;
-  static inline sigset_t previous_;
-};
 
 std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -103,10 +80,19 @@ void sync_directory(const std::string& directory) {
 }  // namespace
 
 size_t DiskSpace::take(size_t wanted) {
-  if (!free) return wanted;
-  const size_t granted = std::min(wanted, *free);
-  *free -= granted;
+  if (!free_) return wanted;
+  const size_t granted = std::min(wanted, *free_);
+  *free_ -= granted;
   return granted;
+}
+
+void DiskSpace::writing_began() {
+  if (files_writing_++ == 0 && hold_) hold_(true);
+}
+
+void DiskSpace::writing_ended() {
+  assert(files_writing_ > 0);
+  if (--files_writing_ == 0 && hold_) hold_(false);
 }
 
 std::unique_ptr<DosTextFile> DosTextFile::open_for_reading(const std::string& host_path) {
@@ -131,12 +117,12 @@ std::unique_ptr<DosTextFile> DosTextFile::create(const std::string& host_path, D
     errno = error;
     return nullptr;
   }
-  SignalHold::take();
+  disk.writing_began();
   std::string temporary;
   const int fd = create_temporary(host_path, temporary);
   if (fd < 0) {
     const int error = errno;
-    SignalHold::give();
+    disk.writing_ended();
     errno = error;
     return nullptr;
   }
@@ -236,7 +222,7 @@ void DosTextFile::give_up() {
   ::close(out_fd_);
   ::unlink(temporary_.c_str());
   out_fd_ = -1;
-  SignalHold::give();
+  disk_->writing_ended();
 }
 
 bool DosTextFile::close() {
@@ -261,7 +247,7 @@ bool DosTextFile::close() {
     fail(errno);
     ::unlink(temporary_.c_str());
   }
-  SignalHold::give();
+  disk_->writing_ended();
   return in_place;
 }
 

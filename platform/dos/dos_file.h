@@ -9,26 +9,43 @@
 // so the target is always either the old file or the whole new one. A write that failed leaves
 // the old file and no new one; so does a file given up without a close. A target that is a
 // symbolic link is replaced by the file, never written through; an existing target that may not
-// be written fails the create. From create to close, SIGHUP, SIGINT and SIGTERM wait, so that
-// they end the process only with every file whole.
+// be written fails the create. From create to close the host's hold is taken (a host holds back
+// SIGHUP, SIGINT and SIGTERM, so that they end the process only with every file whole).
 //
 // The emulated disk's free space is shared by all files; a flush that needs more than is left
 // fails, and the file then stays failed, so its close reports it.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/dos/dos_file_source.h"
 
 namespace platform {
 
-// Bytes that writes may still add to the disk; no limit when unset.
-struct DiskSpace {
-  std::optional<size_t> free;
+// The emulated disk that all files share: the bytes writes may still add to it (no limit when
+// unset), and the host's hold while any file on it is open for writing (none when unset).
+class DiskSpace {
+ public:
+  explicit DiskSpace(std::optional<size_t> free = std::nullopt,
+                     std::function<void(bool holding)> hold = nullptr)
+      : free_(free), hold_(std::move(hold)) {}
+
+  const std::optional<size_t>& free() const { return free_; }
   // Takes up to `wanted` bytes and returns how many were granted.
   size_t take(size_t wanted);
+  // A file opened for writing, and one closed or given up: the first takes the hold, the last
+  // gives it back.
+  void writing_began();
+  void writing_ended();
+
+ private:
+  std::optional<size_t> free_;
+  std::function<void(bool holding)> hold_;
+  int files_writing_ = 0;
 };
 
 class DosTextFile {

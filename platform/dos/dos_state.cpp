@@ -5,7 +5,7 @@
 namespace platform {
 
 DosState::DosState(const MachineOptions& options)
-    : heap(options.heap_limit), disk{options.disk_free} {}
+    : heap(options.heap_limit), disk(options.disk_free, options.writing_hold) {}
 
 DosState& dos_state(Machine& machine) {
   std::unique_ptr<ServiceState>& state = machine.devices().dos_state;

@@ -11,6 +11,7 @@
 #pragma once
 #include <cassert>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ constexpr size_t kDefaultHeapBytes = 512 * 1024;
 // dates (and the drift formula of the equinoxes) that the machine of 1991 had for every year.
 enum class HolidayRules { Law, Fixed };
 
+// The host's hold on what would end the process while the program has a file open for writing:
+// called with true when the first such file is made and with false when the last is closed or
+// given up, so that an end the host holds back comes only with every file whole.
+using WritingHold = std::function<void(bool holding)>;
+
 struct MachineOptions {
   Family family = Family::Pc98;
   int rows = 25;                         // text rows the BIOS reports after the set-up, 20-31
@@ -44,6 +50,7 @@ struct MachineOptions {
   std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
   TextReading text;                 // how files written on the host are read
   HolidayRules holidays = HolidayRules::Law;
+  WritingHold writing_hold;  // unset: nothing is held
 };
 
 // Why a DOS file open failed, for a host that names the file after a failed read.

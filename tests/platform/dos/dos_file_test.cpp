@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -229,11 +228,11 @@ TEST(DosTextFile, TheDiskSpaceIsSharedByAllFiles) {
   std::unique_ptr<DosTextFile> exact = DosTextFile::create(dir.file("exact.txt"), disk);
   EXPECT_TRUE(exact->write("ab\n", 3));
   EXPECT_TRUE(exact->close());
-  EXPECT_EQ(disk.free, 9u);
+  EXPECT_EQ(disk.free(), 9u);
   std::unique_ptr<DosTextFile> next = DosTextFile::create(dir.file("b.txt"), disk);
   EXPECT_TRUE(next->write("123456789", 9));
   EXPECT_TRUE(next->close());
-  EXPECT_EQ(disk.free, 0u);
+  EXPECT_EQ(disk.free(), 0u);
   std::unique_ptr<DosTextFile> full = DosTextFile::create(dir.file("c.txt"), disk);
   EXPECT_TRUE(full->write("x", 1));
   EXPECT_FALSE(full->close());
@@ -274,34 +273,26 @@ TEST(DosTextFile, AFileThatMayNotBeWrittenIsNotReplaced) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"menu_lt.ini"});
 }
 
-volatile sig_atomic_t terminations = 0;
-void count_termination(int) {
-  terminations = terminations + 1;
-}
-
-// SIGHUP, SIGINT and SIGTERM that come while a file is written arrive once it is in place.
-TEST(DosTextFile, SignalsWaitUntilTheFileIsWhole) {
+// The host's hold spans the files being written: taken with the first one made, given back with
+// the last one closed or given up; a create that fails leaves it as it was.
+TEST(DosTextFile, TheHoldSpansTheFilesBeingWritten) {
   ScratchDir dir;
-  DiskSpace disk;
-  struct sigaction action {
-  }, previous[3];
-  action.sa_handler = count_termination;
-  sigemptyset(&action.sa_mask);
-  const int signals[] = {SIGHUP, SIGINT, SIGTERM};
-  for (int i = 0; i < 3; ++i) sigaction(signals[i], &action, &previous[i]);
-  terminations = 0;
-  {
-    std::unique_ptr<DosTextFile> bat = DosTextFile::create(dir.file("menuwork.bat"), disk);
-    std::unique_ptr<DosTextFile> ini = DosTextFile::create(dir.file("menu_lt.ini"), disk);
-    for (int signal_number : signals) raise(signal_number);
-    EXPECT_TRUE(bat->write("c:\n", 3));
-    EXPECT_TRUE(bat->close());
-    EXPECT_EQ(terminations, 0);  // the other file is still open
-    EXPECT_TRUE(ini->close());
-    EXPECT_EQ(terminations, 3);
-    EXPECT_EQ(dir.read("menuwork.bat"), "c:\r\n");
-  }
-  for (int i = 0; i < 3; ++i) sigaction(signals[i], &previous[i], nullptr);
+  std::vector<bool> calls;
+  DiskSpace disk{std::nullopt, [&calls](bool holding) { calls.push_back(holding); }};
+  std::unique_ptr<DosTextFile> bat = DosTextFile::create(dir.file("menuwork.bat"), disk);
+  std::unique_ptr<DosTextFile> ini = DosTextFile::create(dir.file("menu_lt.ini"), disk);
+  EXPECT_FALSE(DosTextFile::create(dir.path(), disk));                   // a directory
+  EXPECT_FALSE(DosTextFile::create(dir.file("no/such/dir.txt"), disk));  // no place beside it
+  EXPECT_EQ(calls, std::vector<bool>{true});
+  EXPECT_TRUE(bat->write("c:\n", 3));
+  EXPECT_TRUE(bat->close());
+  EXPECT_EQ(calls, std::vector<bool>{true});  // the other file is still open
+  ini.reset();                                // given up
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(dir.read("menuwork.bat"), "c:\r\n");
+  std::unique_ptr<DosTextFile> again = DosTextFile::create(dir.file("menuwork.bat"), disk);
+  EXPECT_TRUE(again->close());
+  EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST(DosTextFile, AnUnlimitedDiskTakesLongWrites) {

@@ -34,7 +34,7 @@ std::optional<char32_t> sjis_to_unicode(uint16_t code) {
     return std::nullopt;
   }
   const char16_t c = cp932::kToUnicode[cp932::slot_of(code)];
-  if (c == cp932::kNoCharacter) return std::nullopt;
+  if (c == cp932::kNoCharacter || cp932::private_use(c)) return std::nullopt;
   return c;
 }
 

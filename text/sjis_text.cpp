@@ -1,9 +1,9 @@
 #include "text/sjis_text.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <cstdint>
 
+#include "text/cp932_table.h"
 #include "text/sjis.h"
 #include "text/sjis_decode.h"
 #include "text/text_encoding.h"
@@ -15,34 +15,43 @@ constexpr uint8_t kFirstHalfWidthKatakana = 0xA1;
 constexpr uint8_t kLastHalfWidthKatakana = 0xDF;
 constexpr char32_t kUnicodeHalfWidthKatakana = 0xFF61;
 
-// One character through an open UTF-32BE -> Shift_JIS converter.
-std::optional<std::string> through(iconv_t converter, char32_t c) {
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  char in[4] = {static_cast<char>(c >> 24), static_cast<char>(c >> 16 & 0xFF),
-                static_cast<char>(c >> 8 & 0xFF), static_cast<char>(c & 0xFF)};
-  char out[8];
-  char* in_ptr = in;
-  char* out_ptr = out;
-  size_t in_left = sizeof in;
-  size_t out_left = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) ||
-      in_left != 0) {
-    return std::nullopt;
-  }
-  const size_t length = sizeof out - out_left;
-  if (length == 0 || length > 2) return std::nullopt;
-  return std::string(out, length);
+// Characters written as a code that shows another one: the yen sign and the overline as the
+// bytes where the machines' fonts have them, and the JIS X 0208 forms that Linux text uses for
+// the characters CP932 shows as their full-width look-alikes.
+struct OtherForm {
+  char32_t character;
+  std::string_view sjis;
+};
+constexpr OtherForm kOtherForms[] = {
+    {U'\u00A2', "\x81\x91"}, {U'\u00A3', "\x81\x92"}, {U'\u00A5', "\x5C"},
+    {U'\u00AC', "\x81\xCA"}, {U'\u2014', "\x81\x5C"}, {U'\u2016', "\x81\x61"},
+    {U'\u203E', "\x7E"},     {U'\u2212', "\x81\x7C"}, {U'\u301C', "\x81\x60"},
+};
+
+std::optional<std::string> two_byte_form(char32_t c) {
+  if (c > 0xFFFF) return std::nullopt;
+  const cp932::Encoding* begin = cp932::kFromUnicode;
+  const cp932::Encoding* end = begin + cp932::kFromUnicodeCount;
+  const cp932::Encoding* found = std::lower_bound(
+      begin, end, c,
+      [](const cp932::Encoding& e, char32_t wanted) { return e.character < wanted; });
+  if (found == end || found->character != c) return std::nullopt;
+  return std::string{static_cast<char>(found->code >> 8), static_cast<char>(found->code & 0xFF)};
 }
 
 }  // namespace
 
 std::optional<std::string> unicode_to_sjis(char32_t c) {
   if (c < 0x80) return std::string(1, static_cast<char>(c));
-  static const iconv_t cp932 = iconv_open("CP932", "UTF-32BE");
-  static const iconv_t jis = iconv_open("SHIFT_JIS", "UTF-32BE");
-  if (auto sjis = through(cp932, c)) return sjis;
-  return through(jis, c);
+  if (c >= kUnicodeHalfWidthKatakana &&
+      c <= kUnicodeHalfWidthKatakana + (kLastHalfWidthKatakana - kFirstHalfWidthKatakana)) {
+    return std::string(
+        1, static_cast<char>(kFirstHalfWidthKatakana + (c - kUnicodeHalfWidthKatakana)));
+  }
+  for (const OtherForm& form : kOtherForms) {
+    if (form.character == c) return std::string(form.sjis);
+  }
+  return two_byte_form(c);
 }
 
 std::optional<std::string> sjis_text_to_utf8(std::string_view sjis) {

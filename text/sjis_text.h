@@ -13,10 +13,13 @@ namespace host {
 // half-width katakana become U+FF61 to U+FF9F.
 std::optional<std::string> sjis_text_to_utf8(std::string_view sjis);
 
-// The Shift_JIS form of one character (one or two bytes), or nothing when it has none. Besides
-// the CP932 table, the JIS X 0208 forms that Linux text uses for a few of its characters (the
-// wave dash U+301C, the double vertical line U+2016, the minus sign U+2212, the cent, pound and
-// not signs) map to the same codes. Controls and ASCII map to themselves.
+// The Shift_JIS form of one character (one or two bytes), or nothing when it has none: the
+// reverse of the CP932 table that sjis_text_to_utf8 reads with, so a character's form shows that
+// character again (the private use characters are the user-defined codes, F040 to F9FC, which
+// that table holds but a terminal cannot show). Besides, the JIS X 0208 forms that Linux text uses
+// for a few of its characters (the wave dash U+301C, the double vertical line U+2016, the minus
+// sign U+2212, the em dash, the cent, pound and not signs) map to the codes of their look-alikes,
+// and the yen sign and the overline to 0x5C and 0x7E. Controls and ASCII map to themselves.
 std::optional<std::string> unicode_to_sjis(char32_t c);
 
 }  // namespace host

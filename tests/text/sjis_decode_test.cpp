@@ -47,8 +47,8 @@ TEST(SjisDecodeTest, EveryCodeAsTheSystemConverterGivesIt) {
       if (trail == 0x7F) continue;
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
       const char32_t c = host::cp932::through_converter(converter, code);
-      const std::optional<char32_t> expected =
-          c == host::cp932::kNoCharacter ? std::nullopt : std::optional<char32_t>(c);
+      const bool shown = c != host::cp932::kNoCharacter && !host::cp932::private_use(c);
+      const std::optional<char32_t> expected = shown ? std::optional<char32_t>(c) : std::nullopt;
       ASSERT_EQ(host::sjis_to_unicode(code), expected) << std::hex << code;
       characters += expected.has_value();
     }

@@ -1,6 +1,7 @@
 // One two-byte CP932 code through the C library's converter, as the built-in table keeps it:
-// the character when it is one, outside the private use area and below U+FFFF; else
-// host::cp932::kNoCharacter. Used to make the table and, in the tests, to check it.
+// the character when it is one below U+FFFF (the user-defined area's private use characters
+// among them); else host::cp932::kNoCharacter. Used to make the table and, in the tests, to check
+// it.
 #pragma once
 #include <iconv.h>
 
@@ -25,8 +26,7 @@ inline char32_t through_converter(iconv_t converter, uint16_t code) {
   }
   const char32_t c =
       char32_t{out[0]} << 24 | char32_t{out[1]} << 16 | char32_t{out[2]} << 8 | out[3];
-  const bool private_use = c >= 0xE000 && c <= 0xF8FF;
-  return private_use || c >= 0xFFFF ? kNoCharacter : c;
+  return c >= 0xFFFF ? kNoCharacter : c;
 }
 
 }  // namespace host::cp932

@@ -1,11 +1,45 @@
-// Writes the C++ source of host::cp932::kToUnicode to standard output: each two-byte code through
-// the C library's CP932 converter.
+// Writes the C++ source of host::cp932::kToUnicode to standard output, each two-byte code through
+// the C library's CP932 converter, and of host::cp932::kFromUnicode, made from kToUnicode.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "text/cp932_table.h"
 #include "text/generator/cp932_convert.h"
+
+namespace {
+
+// Where a code stands among the codes of one character: the NEC-selected IBM extensions after
+// every other code.
+int preference(uint16_t code) {
+  const int lead = code >> 8;
+  return lead == 0xED || lead == 0xEE ? 1 : 0;
+}
+
+// Each character of the table once, in character order, with the code it is written as.
+std::vector<host::cp932::Encoding> encodings_of(const char16_t* table) {
+  std::vector<host::cp932::Encoding> all;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const auto code = static_cast<uint16_t>(lead << 8 | trail);
+      const char16_t c = table[host::cp932::slot_of(code)];
+      if (c != host::cp932::kNoCharacter) all.push_back({c, code});
+    }
+  }
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    if (a.character != b.character) return a.character < b.character;
+    return preference(a.code) < preference(b.code);
+  });
+  all.erase(std::unique(all.begin(), all.end(),
+                        [](const auto& a, const auto& b) { return a.character == b.character; }),
+            all.end());
+  return all;
+}
+
+}  // namespace
 
 int main() {
   const iconv_t converter = iconv_open("UCS-4BE", "CP932");
@@ -38,6 +72,15 @@ int main() {
     std::printf("%s0x%04X,%s", i % 12 == 0 ? "    " : "", static_cast<unsigned>(table[i]),
                 i % 12 == 11 ? "\n" : " ");
   }
-  std::printf("\n};\n\n}  // namespace host::cp932\n");
+  std::printf("\n};\n\n");
+  const std::vector<host::cp932::Encoding> encodings = encodings_of(table);
+  std::printf("const Encoding kFromUnicode[] = {\n");
+  for (size_t i = 0; i < encodings.size(); ++i) {
+    std::printf("%s{0x%04X, 0x%04X},%s", i % 4 == 0 ? "    " : "",
+                static_cast<unsigned>(encodings[i].character),
+                static_cast<unsigned>(encodings[i].code), i % 4 == 3 ? "\n" : " ");
+  }
+  std::printf("\n};\nconst int kFromUnicodeCount = %zu;\n\n}  // namespace host::cp932\n",
+              encodings.size());
   return std::ferror(stdout) ? 1 : 0;
 }

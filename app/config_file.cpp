@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 
 namespace {
 constexpr const char* default_cfg_path = "menu_at.cfg";

@@ -9,7 +9,7 @@
 #include "app/machine_setup.h"
 #include "app/text_line.h"
 #include "console/console.h"
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 #include "menu/menu_data.h"
 
 std::vector<char*> def_lines;

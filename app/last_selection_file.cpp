@@ -6,7 +6,7 @@
 
 #include "app/config_file.h"
 #include "console/console.h"
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 #include "menu/menu_data.h"
 
 namespace {

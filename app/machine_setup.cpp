@@ -5,11 +5,11 @@
 
 #include "console/console.h"
 #include "console/hand_cursor.h"
-#include "machine/dos.h"
-#include "machine/lio.h"
+#include "machine/dos_services.h"
+#include "machine/lio_graphics.h"
 #include "machine/machine_mode.h"
-#include "machine/screen_library.h"
-#include "machine/pc98_rom.h"
+#include "machine/pc98_bios.h"
+#include "machine/screen_library/screen_library.h"
 #include "menu/menu_data.h"
 
 const uint8_t block_character_record[34] = {

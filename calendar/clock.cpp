@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 
 namespace {
 

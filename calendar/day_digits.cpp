@@ -13,7 +13,7 @@
 
 #include "console/console.h"
 #include "machine/machine_mode.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "calendar/day_digits.h"
 #include "calendar/holidays.h"
 #include "console/console.h"
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 #include "machine/holiday_setting.h"
 #include "machine/machine_mode.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "console/console.h"
 
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 #include "machine/machine_mode.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 namespace {
 

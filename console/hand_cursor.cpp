@@ -1,6 +1,6 @@
 #include "console/hand_cursor.h"
 
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 const uint16_t hand_cursor_pattern[32] = {
     0x3C00, 0x2400, 0x2400, 0x2400, 0x27FE, 0x2492, 0x2492, 0x4002,  // outline

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "machine/machine_mode.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "menu/menu_data.h"
 
 const char* const slot_number_glyphs[13] = {

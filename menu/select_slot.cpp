@@ -9,10 +9,10 @@
 
 #include "calendar/clock.h"
 #include "calendar/month_calendar.h"
-#include "machine/cpu.h"
+#include "machine/cpu_services.h"
 #include "machine/machine_mode.h"
-#include "machine/screen_library.h"
-#include "machine/pc98_rom.h"
+#include "machine/pc98_bios.h"
+#include "machine/screen_library/screen_library.h"
 #include "menu/frame.h"
 #include "menu/menu_data.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cassert>
 
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "support/test_machine.h"
 
 namespace calendar_testing {

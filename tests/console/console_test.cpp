@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/hand_cursor.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "support/test_machine.h"
 
 namespace {

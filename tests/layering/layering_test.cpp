@@ -182,7 +182,7 @@ TEST(Layering, EveryKindOfBreachIsFound) {
       "platform/dos/reaches_up.cpp:2: \"platform/rom/library_hardware.h\" is against the layering",
       "platform/loose.cpp:2: \"text/sjis.h\" is against the layering",
       "platform/machine/reaches_up.cpp:2: \"platform/dos/dos_state.h\" is against the layering",
-      "platform/rom/reaches_up.cpp:3: \"machine/dos.h\" is against the layering",
+      "platform/rom/reaches_up.cpp:3: \"machine/dos_services.h\" is against the layering",
       "platform/rom/reaches_up.cpp:5: <SDL2/SDL.h> belongs to a host",
       "text/reaches_up.cpp:2: \"platform/machine/machine.h\" is against the layering",
   };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "menu/menu_data.h"
 #include "support/test_machine.h"
 #include "support/test_support.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "menu/frame.h"
 #include "menu/menu_data.h"
 #include "support/test_machine.h"

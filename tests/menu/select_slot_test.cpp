@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "menu/menu_data.h"
 #include "support/test_machine.h"
 

@@ -1,4 +1,4 @@
-#include "machine/lio.h"
+#include "machine/lio_graphics.h"
 
 #include "platform/rom/lio_graphics.h"
 

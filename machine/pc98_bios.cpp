@@ -1,4 +1,4 @@
-#include "machine/pc98_rom.h"
+#include "machine/pc98_bios.h"
 
 #include "platform/rom/pc98_bios.h"
 

@@ -1,9 +1,9 @@
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/dos.h"
-#include "machine/pc98_rom.h"
+#include "machine/dos_services.h"
+#include "machine/pc98_bios.h"
 #include "support/test_machine.h"
 
 namespace {

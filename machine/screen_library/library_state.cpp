@@ -1,4 +1,4 @@
-#include "machine/library_state.h"
+#include "machine/screen_library/library_state.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "machine/lio.h"
+#include "machine/lio_graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ using testing_support::TestMachine;
 TEST(Lio, StartReservesTheWorkAreaFromTheDosHeapUntilTheEnd) {
   TestMachine m(Family::Pc98);
   EXPECT_TRUE(lio_start());
-  EXPECT_EQ(platform::dos_state(m.machine()).heap.used(), 6160u + 16);  // 385 paragraphs and the header
+  EXPECT_EQ(platform::dos_state(m.machine()).heap.used(),
+            6160u + 16);  // 385 paragraphs and the header
   lio_end();
   EXPECT_EQ(platform::dos_state(m.machine()).heap.used(), 0u);
   EXPECT_EQ(m.trace(), (std::vector<std::string>{"lio_start() -> ok", "lio_end()"}));

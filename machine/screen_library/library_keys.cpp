@@ -1,6 +1,6 @@
 // The library's AT keys: the waiting key from the keyboard BIOS, and its own translation of key
 // words into one key code per key.
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 #include <array>
 #include <string>

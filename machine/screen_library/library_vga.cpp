@@ -1,7 +1,7 @@
 // The library's VGA mode 18: it opens the mode with its own palette, remembers the mode it
 // replaced, and fills boxes through the graphics controller with the pen's function and planes.
-#include "machine/library_state.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/library_state.h"
+#include "machine/screen_library/screen_library.h"
 
 #include <array>
 #include <string>

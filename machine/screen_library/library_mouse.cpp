@@ -1,7 +1,7 @@
 // The library's bus-mouse service: between mouse_open and mouse_close its interrupt handler
 // keeps the mouse values (library_state.h) and moves the graphics cursor with the mouse.
-#include "machine/library_state.h"
-#include "machine/screen_library.h"
+#include "machine/screen_library/library_state.h"
+#include "machine/screen_library/screen_library.h"
 
 #include <algorithm>
 #include <array>

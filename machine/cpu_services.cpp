@@ -1,4 +1,4 @@
-#include "machine/cpu.h"
+#include "machine/cpu_services.h"
 
 #include "platform/rom/cpu_services.h"
 

@@ -5,7 +5,7 @@
 //
 // The library reaches the BIOS through INT 10h and 16h, and the VGA and the bus mouse through the
 // hardware services of platform/rom/library_hardware.h.
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // DOS's services for the program. A DosFile stands for one of DOS's file handles; the table holds
 // one per handle the machine can give, so no stream outlives the program.
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/screen_library.h"
+#include "machine/screen_library/screen_library.h"
 #include "platform/rom/library_hardware.h"
 
 struct LibraryState final : platform::LibraryMemory {

@@ -1,4 +1,4 @@
-#include "machine/dos.h"
+#include "machine/dos_services.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/job_run.h"
 #include "support/test_support.h"
-#include "tests/batch/job_run.h"
 #include "text/sjis_text.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <ctime>
 
+#include "batch/job_run.h"
 #include "support/test_support.h"
-#include "tests/batch/job_run.h"
 
 namespace {
 

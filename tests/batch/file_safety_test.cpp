@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
+#include "batch/job_run.h"
 #include "support/test_support.h"
-#include "tests/batch/job_run.h"
 
 namespace {
 

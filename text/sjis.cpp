@@ -12,24 +12,6 @@ constexpr bool jis_byte(int b) {
 
 }  // namespace
 
-uint16_t sjis_to_jis(uint16_t sjis) {
-  const int lead = sjis >> 8;
-  const int trail = sjis & 0xFF;
-  if (!sjis_is_lead(static_cast<uint8_t>(lead)) || !sjis_is_trail(static_cast<uint8_t>(trail))) {
-    return 0;
-  }
-  int row = ((lead >= 0xE0 ? lead - 0x40 : lead) - 0x81) * 2 + 0x21;
-  int cell;
-  if (trail >= 0x9F) {
-    row += 1;
-    cell = trail - 0x9F + 0x21;
-  } else {
-    cell = trail - 0x40 + 0x21 - (trail > 0x7F ? 1 : 0);
-  }
-  if (!jis_byte(row)) return 0;
-  return static_cast<uint16_t>(row << 8 | cell);
-}
-
 uint16_t jis_to_sjis(uint16_t jis) {
   const int row = jis >> 8;
   const int cell = jis & 0xFF;

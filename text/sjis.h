@@ -1,6 +1,6 @@
-// Shift_JIS byte classes and JIS row/cell conversion, as the consoles and the file services need
-// them. Only the standard two-byte layout is known here; what a code looks like is the display's
-// affair.
+// Shift_JIS byte classes and the Shift_JIS code of a JIS row and cell, as the consoles and the
+// file services need them. Only the standard two-byte layout is known here; what a code looks like
+// is the display's affair.
 #pragma once
 #include <cstdint>
 
@@ -13,9 +13,8 @@ constexpr bool sjis_is_trail(uint8_t b) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
-// Two-byte Shift_JIS code (lead << 8 | trail) to JIS X 0208 code (row + 0x20 << 8 | cell + 0x20),
-// and back. Codes that are not two-byte Shift_JIS give 0.
-uint16_t sjis_to_jis(uint16_t sjis);
+// JIS X 0208 code (row + 0x20 << 8 | cell + 0x20) to two-byte Shift_JIS code (lead << 8 | trail);
+// a code outside the 94 x 94 rows and cells gives 0.
 uint16_t jis_to_sjis(uint16_t jis);
 
 }  // namespace platform

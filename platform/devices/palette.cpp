@@ -1,5 +1,5 @@
 // Both palettes are kept as 8-bit RGB. A PC-98 4-bit level n shows as n * 17 (0x0 -> 0x00,
-// 0xF -> 0xFF); a VGA 6-bit DAC value v as v << 2 | v >> 4 (0x3F -> 0xFF).
+// 0xF -> 0xFF).
 #include "platform/devices/palette.h"
 
 #include <cassert>
@@ -9,10 +9,6 @@ namespace {
 
 constexpr uint32_t rgb_of(uint32_t r, uint32_t g, uint32_t b) {
   return r << 16 | g << 8 | b;
-}
-
-constexpr uint32_t from_6bit(uint8_t v) {
-  return static_cast<uint32_t>((v & 0x3F) << 2 | (v & 0x3F) >> 4);
 }
 
 // The digital colours at full level, grey, then the same colours dimmed.
@@ -32,11 +28,6 @@ void Palette::set_pc98(int entry, uint16_t grb) {
   const uint32_t red = (grb >> 4) & 0xF;
   const uint32_t blue = grb & 0xF;
   rgb[entry] = rgb_of(red * 17, green * 17, blue * 17);
-}
-
-void Palette::set_vga(int entry, uint8_t r6, uint8_t g6, uint8_t b6) {
-  assert(entry >= 0 && entry < 16);
-  rgb[entry] = rgb_of(from_6bit(r6), from_6bit(g6), from_6bit(b6));
 }
 
 Palette Palette::pc98_digital() {

@@ -10,8 +10,6 @@ struct Palette {
 
   // PC-98 analogue palette code: 4 bits each of green, red and blue (0xGRB), levels 0-15.
   void set_pc98(int entry, uint16_t grb);
-  // VGA DAC value: 6 bits each of red, green and blue.
-  void set_vga(int entry, uint8_t r6, uint8_t g6, uint8_t b6);
 
   static Palette pc98_digital();  // the eight colours at power-on and their dim shades
   static Palette vga_default();   // the standard 16-colour EGA/VGA palette

@@ -1,5 +1,4 @@
-// Cells are stored row-major. Every mutator touches the rows it changes, which stamps them with
-// the next value of the screen-wide generation counter.
+// Cells are stored row-major. Every mutator moves the generation on once for each row it changes.
 #include "platform/devices/text_screen.h"
 
 #include <algorithm>
@@ -9,10 +8,7 @@
 namespace platform {
 
 TextScreen::TextScreen(int columns, int rows)
-    : columns_(columns),
-      rows_(rows),
-      cells_(static_cast<size_t>(columns) * rows),
-      row_generations_(rows, 1) {
+    : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns) * rows) {
   assert(columns > 0 && rows > 0);
 }
 
@@ -35,7 +31,7 @@ void TextScreen::put_single(int column, int row, uint8_t code, const TextAttr& a
   if (!contains(column, row)) return;
   break_pair_at(column, row);
   cell(column, row) = TextCell{code, CellPart::Single, attr};
-  touch(row);
+  touch();
 }
 
 void TextScreen::put_double(int column, int row, uint16_t code, const TextAttr& attr) {
@@ -46,7 +42,7 @@ void TextScreen::put_double(int column, int row, uint16_t code, const TextAttr& 
     break_pair_at(column + 1, row);
     cell(column + 1, row) = TextCell{code, CellPart::Right, attr};
   }
-  touch(row);
+  touch();
 }
 
 // The first row filled, the others copies of it: a row copied at once costs less than its cells
@@ -56,34 +52,28 @@ void TextScreen::clear(const TextAttr& attr) {
   const auto first_row = cells_.begin(), end_of_first = first_row + columns_;
   for (int row = 1; row < rows_; ++row) {
     std::copy(first_row, end_of_first, first_row + static_cast<ptrdiff_t>(row) * columns_);
-    touch(row);
   }
+  touch(rows_ - 1);
 }
 
 void TextScreen::clear_row(int row, const TextAttr& attr) {
   if (row < 0 || row >= rows_) return;
   const auto first = cells_.begin() + static_cast<ptrdiff_t>(row) * columns_;
   std::fill(first, first + columns_, TextCell{0x20, CellPart::Single, attr});
-  touch(row);
+  touch();
 }
 
 void TextScreen::scroll_up(const TextAttr& fill) {
   cells_.erase(cells_.begin(), cells_.begin() + columns_);
   cells_.resize(static_cast<size_t>(columns_) * rows_, TextCell{0x20, CellPart::Single, fill});
-  for (int row = 0; row < rows_; ++row) touch(row);
+  touch(rows_);
 }
 
 void TextScreen::set_rows(int rows, const TextAttr& fill) {
   assert(rows > 0);
   rows_ = rows;
   cells_.resize(static_cast<size_t>(columns_) * rows_, TextCell{0x20, CellPart::Single, fill});
-  row_generations_.resize(rows_, 0);
-  for (int row = 0; row < rows_; ++row) touch(row);
-}
-
-uint64_t TextScreen::row_generation(int row) const {
-  assert(row >= 0 && row < rows_);
-  return row_generations_[row];
+  touch(rows_);
 }
 
 }  // namespace platform

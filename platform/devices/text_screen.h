@@ -3,8 +3,8 @@
 // so a renderer can draw a cell without looking at its neighbours; writing over one half of such a
 // pair blanks the other half, as the hardware does.
 //
-// Coordinates are 0-based (column, row). The generation counter of each row grows on every change
-// to that row, so a host can redraw only what changed.
+// Coordinates are 0-based (column, row). The generation counter grows on every change, once for
+// each row changed, so a host can tell a screen that changed from one that did not.
 #pragma once
 #include <cassert>
 #include <cstddef>
@@ -83,7 +83,7 @@ class TextScreen {
       set(*first, code, CellPart::Left, attr);
       set(*last, code, CellPart::Right, attr);
     }
-    touch(row);
+    touch();
     return true;
   }
 
@@ -94,10 +94,9 @@ class TextScreen {
   void set_rows(int rows, const TextAttr& fill);
 
   uint64_t generation() const { return generation_; }
-  uint64_t row_generation(int row) const;
 
  private:
-  void touch(int row) { row_generations_[row] = ++generation_; }
+  void touch(int rows = 1) { generation_ += static_cast<uint64_t>(rows); }
   static void set(TextCell& cell, uint16_t code, CellPart part, const TextAttr& attr) {
     cell.code = code;
     cell.part = part;
@@ -109,7 +108,6 @@ class TextScreen {
   int columns_;
   int rows_;
   std::vector<TextCell> cells_;
-  std::vector<uint64_t> row_generations_;
   uint64_t generation_ = 1;
 };
 

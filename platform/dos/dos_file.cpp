@@ -95,12 +95,6 @@ void DiskSpace::writing_ended() {
   if (--files_writing_ == 0 && hold_) hold_(false);
 }
 
-std::unique_ptr<DosTextFile> DosTextFile::open_for_reading(const std::string& host_path) {
-  std::unique_ptr<ByteSource> source = open_host_file(host_path);
-  if (!source) return nullptr;
-  return reading_from(std::move(source));
-}
-
 std::unique_ptr<DosTextFile> DosTextFile::reading_from(std::unique_ptr<ByteSource> source) {
   std::unique_ptr<DosTextFile> file(new DosTextFile);
   file->source_ = std::move(source);

@@ -52,8 +52,6 @@ class DosTextFile {
  public:
   static constexpr size_t kBufferSize = 512;
 
-  // nullptr with errno set when the file is missing, unreadable or not a regular file.
-  static std::unique_ptr<DosTextFile> open_for_reading(const std::string& host_path);
   // Reads through `source`, which is open and positioned at the file's first byte.
   static std::unique_ptr<DosTextFile> reading_from(std::unique_ptr<ByteSource> source);
   // A new file that will replace `host_path` on close; nullptr with errno set when it cannot

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace platform {
 namespace {
 
-TEST(SjisTest, KnownCodesConvertBothWays) {
+TEST(SjisTest, KnownCodes) {
   struct Case {
     uint16_t sjis, jis;
   };
@@ -24,27 +26,26 @@ TEST(SjisTest, KnownCodesConvertBothWays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.sjis);
-    EXPECT_EQ(sjis_to_jis(c.sjis), c.jis);
     EXPECT_EQ(jis_to_sjis(c.jis), c.sjis);
   }
 }
 
-TEST(SjisTest, EveryJisCodeRoundTripsThroughAValidPair) {
+// Each of the 94 x 94 codes has a two-byte code of its own.
+TEST(SjisTest, EveryJisCodeHasAValidPairOfItsOwn) {
+  std::set<uint16_t> pairs;
   for (int row = 0x21; row <= 0x7E; ++row) {
     for (int cell = 0x21; cell <= 0x7E; ++cell) {
       const uint16_t jis = static_cast<uint16_t>(row << 8 | cell);
       const uint16_t sjis = jis_to_sjis(jis);
       ASSERT_TRUE(sjis_is_lead(sjis >> 8)) << std::hex << jis;
       ASSERT_TRUE(sjis_is_trail(sjis & 0xFF)) << std::hex << jis;
-      ASSERT_EQ(sjis_to_jis(sjis), jis) << std::hex << jis;
+      pairs.insert(sjis);
     }
   }
+  EXPECT_EQ(pairs.size(), 94u * 94u);
 }
 
 TEST(SjisTest, CodesOutsideTheLayoutGiveZero) {
-  for (uint16_t sjis : {0x0041, 0x817F, 0x813F, 0x81FD, 0xA040, 0x8040, 0xF040, 0xFCFC}) {
-    EXPECT_EQ(sjis_to_jis(sjis), 0) << std::hex << sjis;
-  }
   for (uint16_t jis : {0x0000, 0x2020, 0x217F, 0x7F21, 0x2100, 0xA1A1}) {
     EXPECT_EQ(jis_to_sjis(jis), 0) << std::hex << jis;
   }

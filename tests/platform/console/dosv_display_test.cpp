@@ -216,7 +216,7 @@ TEST(AtVideoTest, TextModeDropsTheGraphicsAndKeepsTheText) {
   AtVideo video(25);
   DosvDisplay display(video);
   for (char c : std::string_view("\x1b[=18h\x1b[1;33mK")) display.write(static_cast<uint8_t>(c));
-  video.palette.set_vga(0, 0, 0, 42);
+  video.palette.rgb[0] = 0x0000AA;
   video.set_mode(3);
   EXPECT_FALSE(video.graphics_mode());
   EXPECT_EQ(video.text.at(0, 0).code, 'K');

@@ -68,7 +68,6 @@ void expect_same_text(const TextScreen& fast, const TextScreen& parsed) {
   ASSERT_EQ(fast.rows(), parsed.rows());
   ASSERT_EQ(fast.generation(), parsed.generation());
   for (int row = 0; row < fast.rows(); ++row) {
-    ASSERT_EQ(fast.row_generation(row), parsed.row_generation(row)) << "row " << row;
     for (int column = 0; column < fast.columns(); ++column) {
       ASSERT_EQ(fast.at(column, row), parsed.at(column, row)) << column << "," << row;
     }

@@ -76,30 +76,17 @@ TEST_F(TextScreenTest, WritesOutsideAreIgnoredAndLeaveTheGenerationAlone) {
   EXPECT_EQ(screen.at(0, 0), blank(TextAttr{}));
 }
 
-TEST_F(TextScreenTest, RowGenerationsMoveOnlyForChangedRows) {
-  const uint64_t row2 = screen.row_generation(2);
-  const uint64_t row3 = screen.row_generation(3);
-  screen.put_single(5, 3, 'A', kYellow);
-  EXPECT_EQ(screen.row_generation(2), row2);
-  EXPECT_GT(screen.row_generation(3), row3);
-  EXPECT_EQ(screen.generation(), screen.row_generation(3));
-  const uint64_t after_write = screen.row_generation(3);
-  screen.put_double(6, 3, 0x8740, kYellow);
-  EXPECT_GT(screen.row_generation(3), after_write);
-}
-
 TEST_F(TextScreenTest, ScrollMovesRowsUpAndFillsTheBottom) {
   screen.put_single(0, 0, 'T', kYellow);
   screen.put_single(1, 1, 'S', kYellow);
   screen.put_double(2, 24, 0x86A3, kYellow);
-  std::vector<uint64_t> before;
-  for (int row = 0; row < 25; ++row) before.push_back(screen.row_generation(row));
+  const uint64_t before = screen.generation();
   screen.scroll_up(kCyanReverse);
   EXPECT_EQ(screen.at(1, 0), (TextCell{'S', CellPart::Single, kYellow}));
   EXPECT_EQ(screen.at(0, 0), blank(TextAttr{}));
   EXPECT_EQ(screen.at(3, 23), (TextCell{0x86A3, CellPart::Right, kYellow}));
   for (int column = 0; column < 80; ++column) EXPECT_EQ(screen.at(column, 24), blank(kCyanReverse));
-  for (int row = 0; row < 25; ++row) EXPECT_GT(screen.row_generation(row), before[row]);
+  EXPECT_GT(screen.generation(), before);
 }
 
 TEST_F(TextScreenTest, ClearAndClearRowFillWithTheAttribute) {
@@ -111,12 +98,11 @@ TEST_F(TextScreenTest, ClearAndClearRowFillWithTheAttribute) {
   screen.put_double(78, 24, 0x8740, kCyanReverse);
   const uint64_t before = screen.generation();
   screen.clear(kYellow);
-  // Every cell blank, and every row stamped once, top to bottom.
+  // Every cell blank, and the generation moved on once for each row.
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {
       ASSERT_EQ(screen.at(column, row), blank(kYellow)) << column << "," << row;
     }
-    EXPECT_EQ(screen.row_generation(row), before + 1 + row);
   }
   EXPECT_EQ(screen.generation(), before + 25);
 }
@@ -147,8 +133,8 @@ TEST(TextScreenUnbroken, WritesAsTheGeneralWritesOrNotAtAll) {
     }
     if (width == 1) general.put_single(column, row, static_cast<uint8_t>(code), attr);
     if (width == 2) general.put_double(column, row, code, attr);
+    ASSERT_EQ(fast.generation(), general.generation()) << "step " << step;
     for (int r = 0; r < 3; ++r) {
-      ASSERT_EQ(fast.row_generation(r), general.row_generation(r)) << "step " << step;
       for (int c = 0; c < 8; ++c) ASSERT_EQ(fast.at(c, r), general.at(c, r)) << "step " << step;
     }
   }

@@ -19,9 +19,16 @@ namespace {
 
 using testing_support::ScratchDir;
 
+// A host file read in text mode, as DOS opens one; nullptr with errno set when the file is
+// missing, unreadable or not a regular file.
+std::unique_ptr<DosTextFile> open_for_reading(const std::string& path) {
+  std::unique_ptr<ByteSource> source = open_host_file(path);
+  return source ? DosTextFile::reading_from(std::move(source)) : nullptr;
+}
+
 // Every line a text-mode read gives, with a buffer of `size` bytes.
 std::vector<std::string> read_lines(const std::string& path, int size = 256) {
-  std::unique_ptr<DosTextFile> file = DosTextFile::open_for_reading(path);
+  std::unique_ptr<DosTextFile> file = open_for_reading(path);
   EXPECT_TRUE(file);
   std::vector<std::string> lines;
   std::vector<char> buffer(size);
@@ -127,7 +134,7 @@ TEST(DosTextFile, ALongLineIsReadInLinearTime) {
   ScratchDir dir;
   dir.write("f.txt", std::string(32 << 20, 'x'));
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<DosTextFile> file = DosTextFile::open_for_reading(dir.file("f.txt"));
+  std::unique_ptr<DosTextFile> file = open_for_reading(dir.file("f.txt"));
   ASSERT_TRUE(file);
   char buffer[255];
   size_t total = 0, count;
@@ -157,7 +164,7 @@ TEST(DosTextFile, OpensOnlyRegularFiles) {
   for (const auto& [path, error] : cases) {
     SCOPED_TRACE(path);
     errno = 0;
-    EXPECT_FALSE(DosTextFile::open_for_reading(path));  // a FIFO without a writer: no wait
+    EXPECT_FALSE(open_for_reading(path));  // a FIFO without a writer: no wait
     EXPECT_EQ(errno, error);
   }
   close(sock);

@@ -32,7 +32,7 @@ TEST(PaletteTest, Pc98DigitalCodesAndLevels) {
   EXPECT_EQ(menu.rgb[15], 0xFF9933u);
 }
 
-TEST(PaletteTest, VgaDefaultAndDacValues) {
+TEST(PaletteTest, VgaDefault) {
   const uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -40,11 +40,6 @@ TEST(PaletteTest, VgaDefaultAndDacValues) {
   for (int entry = 0; entry < 16; ++entry) {
     EXPECT_EQ(palette.rgb[entry], expected[entry]) << entry;
   }
-  Palette dac = palette;
-  dac.set_vga(1, 0, 0, 63);
-  EXPECT_EQ(dac.rgb[1], 0x0000FFu);
-  dac.set_vga(9, 42, 21, 0);
-  EXPECT_EQ(dac.rgb[9], 0xAA5500u);
 }
 
 class Pc98ViewTest : public testing::Test {
@@ -217,7 +212,7 @@ TEST(AtViewGenerationTest, MovesWithTextPlanePaletteAndMode) {
   EXPECT_TRUE(moved());
   write(display, "\x1b[=18h");
   EXPECT_TRUE(moved());
-  video.palette.set_vga(0, 0, 0, 1);
+  video.palette.rgb[0] = 0x000004;
   EXPECT_TRUE(moved());
   video.graphics.fill_box(0, 0, 1, 1, 7, RasterOp::Xor, 0x0F);
   EXPECT_TRUE(moved());

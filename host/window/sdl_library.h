@@ -27,6 +27,7 @@ namespace host::window {
   X(PollEvent)                  \
   X(ShowCursor)                 \
   X(EventState)                 \
+  X(GetCurrentVideoDriver)      \
   X(GetDisplayUsableBounds)     \
   X(GetWindowID)                \
   X(SetWindowTitle)             \

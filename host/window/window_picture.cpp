@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "host/window/sdl_library.h"
@@ -51,9 +52,13 @@ void fill_black(SDL_Surface* surface) {
 WindowPicture::WindowPicture(const char* title, const std::string& display, Size picture,
                              const WindowOptions& options)
     : options_(options), scale_(first_scale(usable_screen(), picture, options)) {
-  // The window's own surface, as the X server's shared memory: no GL driver is loaded for it
-  // (without a GPU, a software GL of some 90 MB).
-  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X11 the window's own surface is the X server's shared memory: no GL driver is loaded for
+  // it (without a GPU, a software GL of some 90 MB). Wayland has no such surface of its own:
+  // there SDL's renderer makes one.
+  const char* driver = sdl().GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   const Size size = window_size(picture, {scale_, options.four_by_three});
   window_ = sdl().CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
                                size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

@@ -45,6 +45,16 @@ TEST(SjisTest, EveryJisCodeHasAValidPairOfItsOwn) {
   EXPECT_EQ(pairs.size(), 94u * 94u);
 }
 
+// The byte classes at each edge of their ranges.
+TEST(SjisTest, LeadAndTrailBytesEndWhereTheLayoutDoes) {
+  for (uint8_t lead : {0x81, 0x9F, 0xE0, 0xFC}) EXPECT_TRUE(sjis_is_lead(lead)) << +lead;
+  for (uint8_t other : {0x00, 0x41, 0x80, 0xA0, 0xDF, 0xFD, 0xFF}) {
+    EXPECT_FALSE(sjis_is_lead(other)) << +other;
+  }
+  for (uint8_t trail : {0x40, 0x7E, 0x80, 0xFC}) EXPECT_TRUE(sjis_is_trail(trail)) << +trail;
+  for (uint8_t other : {0x00, 0x3F, 0x7F, 0xFD, 0xFF}) EXPECT_FALSE(sjis_is_trail(other)) << +other;
+}
+
 TEST(SjisTest, CodesOutsideTheLayoutGiveZero) {
   for (uint16_t jis : {0x0000, 0x2020, 0x217F, 0x7F21, 0x2100, 0xA1A1}) {
     EXPECT_EQ(jis_to_sjis(jis), 0) << std::hex << jis;

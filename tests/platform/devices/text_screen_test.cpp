@@ -76,6 +76,32 @@ TEST_F(TextScreenTest, WritesOutsideAreIgnoredAndLeaveTheGenerationAlone) {
   EXPECT_EQ(screen.at(0, 0), blank(TextAttr{}));
 }
 
+// A host redraws only when the generation moved: every kind of change moves it, a second write of
+// the same place too.
+TEST_F(TextScreenTest, EveryChangeMovesTheGeneration) {
+  struct Change {
+    const char* name;
+    void (*apply)(TextScreen& screen);
+  };
+  const Change changes[] = {
+      {"put_single", [](TextScreen& s) { s.put_single(5, 3, 'A', kYellow); }},
+      {"put_double", [](TextScreen& s) { s.put_double(5, 3, 0x8740, kYellow); }},
+      {"put_unbroken", [](TextScreen& s) { s.put_unbroken(5, 3, 2, 0x8740, kYellow); }},
+      {"clear_row", [](TextScreen& s) { s.clear_row(3, kYellow); }},
+      {"clear", [](TextScreen& s) { s.clear(kYellow); }},
+      {"scroll_up", [](TextScreen& s) { s.scroll_up(kYellow); }},
+      {"set_rows", [](TextScreen& s) { s.set_rows(20, kYellow); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    for (int time = 0; time < 2; ++time) {
+      const uint64_t before = screen.generation();
+      change.apply(screen);
+      EXPECT_GT(screen.generation(), before);
+    }
+  }
+}
+
 TEST_F(TextScreenTest, ScrollMovesRowsUpAndFillsTheBottom) {
   screen.put_single(0, 0, 'T', kYellow);
   screen.put_single(1, 1, 'S', kYellow);

@@ -38,9 +38,9 @@ constexpr const char* odd_separator = "\x81\x46";   // "："
 constexpr const char* even_separator = "\x81\x45";  // "・"
 
 // Writes the field at its column when the value differs from the one shown; true if it did.
-bool update_field(int& shown, int value, int column) {
-  if (value == shown) return false;
-  shown = value;
+bool update_field(int& field, int value, int column) {
+  if (value == field) return false;
+  field = value;
   con_locate(column, clock_row);
   clock_put2(value);
   return true;

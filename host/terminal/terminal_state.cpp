@@ -70,7 +70,7 @@ void write_cursor_below_picture() {
   char digits[12];
   int count = 0;
   for (int row = shared.picture_bottom; row > 0 && count < 11; row /= 10)
-    digits[count++] = '0' + row % 10;
+    digits[count++] = static_cast<char>('0' + row % 10);
   if (count == 0) return;
   while (count > 0) text[length++] = digits[--count];
   std::memcpy(text + length, ";1H\r\n", 5);

@@ -159,7 +159,13 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
   ASSERT_TRUE(running(sleeper));
   window->close();
   EXPECT_EQ(desk->wait_exit(8000ms), 129);
-  EXPECT_FALSE(running(sleeper));  // hung up
+  // Hung up: the signal is sent before the desk ends, but the program may take a moment after
+  // it to go.
+  const auto gone_by = std::chrono::steady_clock::now() + 8000ms;
+  while (running(sleeper) && std::chrono::steady_clock::now() < gone_by) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_FALSE(running(sleeper)) << "the running program was not hung up";
   EXPECT_EQ(desk->stderr_text(), "");
 }
 

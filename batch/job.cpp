@@ -106,6 +106,10 @@ void Job::run_frames_above(size_t depth) {
       end_frame();
       continue;
     }
+    if (options_.line_budget != 0 && lines_run_++ == options_.line_budget) {
+      end_job();
+      break;
+    }
     const size_t number = frame.next++;
     const std::optional<std::string> text = frame.script.lines[number];
     run_line(text, number);

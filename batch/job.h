@@ -39,6 +39,8 @@ struct JobOptions {
   std::FILE* err = stderr;
   int in = 0;                // the job's standard input
   std::string version = "";  // as VER shows it
+  // The job ends after this many lines; 0 for no end. A fuzzer's batch files may GOTO for ever.
+  size_t line_budget = 0;
 };
 
 class Job {
@@ -157,6 +159,7 @@ class Job {
   std::vector<Frame> frames_;
   bool echo_ = true;
   int errorlevel_ = 0;
+  size_t lines_run_ = 0;
   Streams streams_;
   const LineText* running_ = nullptr;  // the command an internal command is part of
   bool in_for_ = false;

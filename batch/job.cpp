@@ -256,9 +256,11 @@ bool Job::run_launcher_in_terminal(const LineText& rest) {
 void Job::run_on_host(const std::string& shell_command) {
   std::fflush(streams_.out);
   terminal_.restore_modes();
-  errorlevel_ = run_shell_command(shell_command, environment_.entries(),
-                                  {streams_.in, fileno(streams_.out), fileno(options_.err)});
-  terminal_.restore_modes();
+  bool by_signal = false;
+  errorlevel_ =
+      run_shell_command(shell_command, environment_.entries(),
+                        {streams_.in, fileno(streams_.out), fileno(options_.err)}, &by_signal);
+  terminal_.take_back(by_signal);
   if (terminal_.take_interrupt()) interrupted();
 }
 

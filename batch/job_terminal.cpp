@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace batch {
 namespace {
@@ -26,6 +29,29 @@ void set_saved_modes() {
   sigaction(SIGTTOU, &ignore, &previous);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
   sigaction(SIGTTOU, &previous, nullptr);
+}
+
+// xterm's mouse reporting off (presses, drags, any motion; the SGR and urxvt forms), the cursor
+// shown, and the normal screen: ?1047l leaves the alternate screen without restoring a saved
+// cursor, and does nothing on the normal screen (?1049l would move the cursor there).
+constexpr std::string_view kHarmlessResets =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1015l\x1b[?25h\x1b[?1047l";
+// What only a program that did not clean up leaves: attributes, a pushed keyboard enhancement,
+// bracketed paste.
+constexpr std::string_view kLeftBehindResets = "\x1b[0m\x1b[<u\x1b[?2004l";
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 void note_interrupt(int) {
@@ -79,6 +105,17 @@ JobTerminal::~JobTerminal() {
 
 void JobTerminal::restore_modes() const {
   set_saved_modes();
+}
+
+void JobTerminal::take_back(bool ended_by_signal) const {
+  termios now{};
+  const bool modes_changed =
+      modes_saved != 0 && tcgetattr(STDIN_FILENO, &now) == 0 && !same_modes(now, saved_modes);
+  restore_modes();
+  if (!isatty(STDOUT_FILENO)) return;
+  std::string resets(kHarmlessResets);
+  if (ended_by_signal || modes_changed) resets += kLeftBehindResets;
+  write_all(STDOUT_FILENO, resets);
 }
 
 bool JobTerminal::take_interrupt() {

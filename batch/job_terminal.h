@@ -25,6 +25,12 @@ class JobTerminal {
 
   // The modes the job started with, again; nothing without a terminal.
   void restore_modes() const;
+  // After a host command: the modes again, and a sane terminal for the next line. Resets that
+  // change nothing on a terminal left as it was handed (mouse reporting off, the cursor shown,
+  // the normal screen) always go out; when the command ended by a signal or left the modes
+  // changed (a full-screen program that could not clean up), so do the attributes, the keyboard
+  // enhancement popped and bracketed paste off. Nothing clears the screen or moves the cursor.
+  void take_back(bool ended_by_signal) const;
   // True once, for each Ctrl+C (SIGINT) since the last call.
   bool take_interrupt();
 

@@ -204,12 +204,15 @@ void Job::run_pipeline(const std::vector<CommandPart>& parts) {
     if (pipeline.internal[i]) run_internal_part(pipeline, i);
   }
   std::signal(SIGPIPE, previous_pipe_action);
+  bool any_by_signal = false;
   for (size_t i = 0; i < count; ++i) {
     if (pipeline.internal[i]) continue;
-    const int errorlevel = wait_for_child(pipeline.children[i]);
+    bool by_signal = false;
+    const int errorlevel = wait_for_child(pipeline.children[i], &by_signal);
+    any_by_signal = any_by_signal || by_signal;
     if (i + 1 == count) errorlevel_ = errorlevel;
   }
-  terminal_.restore_modes();
+  terminal_.take_back(any_by_signal);
   if (terminal_.take_interrupt()) interrupted();
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace batch {
@@ -46,6 +47,24 @@ const bool kPipeIgnoredAtStart = [] {
   struct sigaction action {};
   return sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }();
+
+// In the guard, which runs no program of its own: what an exec would close, closed now, so that
+// the guard holds no pipe end of another part of a pipeline open (its reader would never see
+// the end) and the shell it starts inherits just what it would have inherited from the runner.
+void close_on_exec_now() {
+  std::vector<int> closing;
+  if (DIR* open_files = ::opendir("/proc/self/fd")) {
+    const int own = ::dirfd(open_files);
+    while (const dirent* entry = ::readdir(open_files)) {
+      const int fd = std::atoi(entry->d_name);
+      if (entry->d_name[0] == '.' || fd == own) continue;
+      const int flags = ::fcntl(fd, F_GETFD);
+      if (flags >= 0 && (flags & FD_CLOEXEC) != 0) closing.push_back(fd);
+    }
+    ::closedir(open_files);
+  }
+  for (const int fd : closing) ::close(fd);
+}
 
 // What the guard of a command waits for: the command's end, or a hang-up.
 sigset_t guard_signals() {
@@ -139,6 +158,7 @@ pid_t start_shell_command(const std::string& command, const std::vector<std::str
   const pid_t child = fork();
   if (child != 0) return child;
   take_streams(streams);
+  close_on_exec_now();
   sigset_t before;
   const sigset_t waited = guard_signals();
   sigprocmask(SIG_BLOCK, &waited, &before);

@@ -119,7 +119,16 @@ TmuxPane::TmuxPane(const PaneOptions& options) : socket_(dir_.file("tmux.sock"))
 }
 
 TmuxPane::~TmuxPane() {
+  const std::string pid = dir_.read("pid");
   tmux({"kill-server"});
+  // A launcher still running is hung up by the server's end and writes its last selection as it
+  // goes: the scratch folder is removed once it has gone, not while it writes there.
+  if (pid.empty()) return;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (testing_support::process_running(std::stoi(pid)) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
 }
 
 // The launcher's own start: its pid for signals, its settings, standard error to a file.

@@ -74,6 +74,12 @@ bool file_exists(const std::string& path) {
   return fs::exists(path);
 }
 
+bool process_running(int pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t state = stat.rfind(") ");
+  return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+}
+
 namespace {
 
 std::string drain(int fd) {

@@ -33,6 +33,8 @@ std::string dos_text(const std::vector<std::string>& lines);
 
 std::string read_file(const std::string& path);  // "" when missing
 bool file_exists(const std::string& path);
+// Whether the process runs: there, and not a zombie that no one has reaped yet.
+bool process_running(int pid);
 
 struct RunResult {
   int exit_code = -1;  // -1: did not exit normally

@@ -19,12 +19,7 @@ using host::pixel::Image;
 
 constexpr int kScale = 2;
 
-// Whether the process runs: there, and not a zombie that no one has reaped yet.
-bool running(pid_t pid) {
-  const std::string stat = testing_support::read_file("/proc/" + std::to_string(pid) + "/stat");
-  const size_t state = stat.rfind(") ");
-  return state != std::string::npos && stat[state + 2] != 'Z';
-}
+using testing_support::process_running;
 
 // Entry 1 prints a line from the interpreter and one in red from a host program, then pauses;
 // entry 2 says it runs and sleeps, its pid in a file.
@@ -156,16 +151,16 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
     std::this_thread::sleep_for(20ms);
   }
   const pid_t sleeper = std::stoi(dir_.read("sleeper.pid"));
-  ASSERT_TRUE(running(sleeper));
+  ASSERT_TRUE(process_running(sleeper));
   window->close();
   EXPECT_EQ(desk->wait_exit(8000ms), 129);
   // Hung up: the signal is sent before the desk ends, but the program may take a moment after
   // it to go.
   const auto gone_by = std::chrono::steady_clock::now() + 8000ms;
-  while (running(sleeper) && std::chrono::steady_clock::now() < gone_by) {
+  while (process_running(sleeper) && std::chrono::steady_clock::now() < gone_by) {
     std::this_thread::sleep_for(20ms);
   }
-  EXPECT_FALSE(running(sleeper)) << "the running program was not hung up";
+  EXPECT_FALSE(process_running(sleeper)) << "the running program was not hung up";
   EXPECT_EQ(desk->stderr_text(), "");
 }
 

@@ -6,6 +6,7 @@
 // So libFuzzer's own paths (the corpus, what it finds) must be relative to that directory.
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +32,8 @@ pid_t start_shell_command(const std::string&, const std::vector<std::string>&,
                           const ChildStreams&) {
   return -1;
 }
-int wait_for_child(pid_t) {
+int wait_for_child(pid_t, bool* by_signal) {
+  if (by_signal != nullptr) *by_signal = false;
   return 127;
 }
 std::string shell_quoted(const std::string& text) {
@@ -74,8 +76,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The job's terminal, made with the signal actions it would install undone: libFuzzer's alarm
+// and the sanitizers' fault handlers must stay theirs, or a finding would end the fuzzer unseen.
+batch::JobTerminal& job_terminal() {
+  static struct sigaction before[NSIG];
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, nullptr, &before[signal]);
   static batch::JobTerminal terminal;
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &before[signal], nullptr);
+  return terminal;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static batch::JobTerminal& terminal = job_terminal();
   fresh_drives();
   if (::chdir("/drive_c/MENU") != 0) return 0;
   if (std::FILE* file = std::fopen("FUZZ.BAT", "wb")) {

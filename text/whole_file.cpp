@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -68,6 +70,71 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   if (filled > max_bytes) return too_large(max_bytes);
   text.append(bytes, 0, filled);
   return std::nullopt;
+}
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
+constexpr int kTemporaryNameAttempts = 100;
+
+// "DIR/.NAME.new-PID-N": beside the target, so the rename stays on its file system.
+std::string temporary_name(const std::string& target, int attempt) {
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return directory + "." + name + ".new-" + std::to_string(::getpid()) + "-" +
+         std::to_string(attempt);
+}
+
+}  // namespace
+
+// The run's own standard output or error, named as a path: written straight, as a stream.
+std::optional<std::string> write_stream(int fd, const FileWriter& write) {
+  std::FILE* stream = ::fdopen(::dup(fd), "wb");
+  if (stream == nullptr) return std::strerror(errno);
+  std::optional<std::string> why = write(stream);
+  if (std::fclose(stream) != 0 && !why) why = std::strerror(errno);
+  return why;
+}
+
+std::optional<std::string> replace_whole_file(const std::string& path, const FileWriter& write) {
+  if (path == kStandardOutput) return write_stream(STDOUT_FILENO, write);
+  if (path == kStandardError) return write_stream(STDERR_FILENO, write);
+  std::string target = path;
+  struct stat status {};
+  const bool exists = ::stat(path.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) return not_regular(status);
+  if (exists) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return std::strerror(errno);
+    target = resolved;  // a link stays a link to the new file
+  }
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < kTemporaryNameAttempts; ++attempt) {
+    temporary = temporary_name(target, attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                kNewFileMode);
+    if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  if (fd < 0) return std::strerror(EEXIST);
+  if (exists) ::fchmod(fd, status.st_mode & 07777);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return std::strerror(error);
+  }
+  std::optional<std::string> why = write(file);
+  int error = 0;
+  if (std::fflush(file) != 0 || std::ferror(file) != 0) error = errno != 0 ? errno : EIO;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno;
+  if (!why && error != 0) why = std::strerror(error);
+  if (!why && ::rename(temporary.c_str(), target.c_str()) != 0) why = std::strerror(errno);
+  if (why) ::unlink(temporary.c_str());
+  return why;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // that a run with a bad setting builds nothing and writes nothing.
 #include "host/common/host_settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,8 +144,16 @@ Problem unwritable(const std::string& path) {
   return "cannot write " + path + ": " + std::strerror(error);
 }
 
+// A dump replaces a regular file; a FIFO or a device would block or take it at the run's end,
+// so it is refused now, but for the run's own standard output and error.
 Problem read_screen(std::string_view value, HostSettings& settings, HostNames) {
   settings.screen_path = value;
+  if (value == kStandardOutput || value == kStandardError) return std::nullopt;
+  struct stat status {};
+  if (::stat(settings.screen_path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+      !S_ISDIR(status.st_mode)) {
+    return "cannot write " + settings.screen_path + ": not a regular file";
+  }
   return unwritable(settings.screen_path);
 }
 

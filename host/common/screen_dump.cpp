@@ -1,5 +1,7 @@
 #include "host/common/screen_dump.h"
 
+#include "text/whole_file.h"
+
 #include <cstdio>
 
 #include "host/common/glyphs.h"
@@ -67,13 +69,12 @@ std::string screen_dump(const DisplayView& view) {
   return dump;
 }
 
-bool write_screen_dump(const DisplayView& view, const std::string& path) {
+std::optional<std::string> write_screen_dump(const DisplayView& view, const std::string& path) {
   const std::string dump = screen_dump(view);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(dump.data(), 1, dump.size(), file) == dump.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
+  return replace_whole_file(path, [&dump](std::FILE* file) -> std::optional<std::string> {
+    std::fwrite(dump.data(), 1, dump.size(), file);  // an error shows as the file is closed
+    return std::nullopt;
+  });
 }
 
 }  // namespace host

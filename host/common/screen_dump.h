@@ -3,6 +3,7 @@
 // row of one hex digit per cell, the colour number of its glyph, then "bg" and the same for the
 // backgrounds. Every line ends in a newline.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/machine/display.h"
@@ -15,6 +16,7 @@ std::string screen_dump(const platform::DisplayView& view);
 std::string screen_dump_row(const platform::DisplayView& view, int row);
 
 // Writes the dump to `path`, replacing the file; false when it cannot be written (errno says why).
-bool write_screen_dump(const platform::DisplayView& view, const std::string& path);
+std::optional<std::string> write_screen_dump(const platform::DisplayView& view,
+                                             const std::string& path);
 
 }  // namespace host

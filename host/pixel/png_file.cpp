@@ -3,6 +3,8 @@
 // write none, and mapping it (with zlib) is a good part of a start's cost.
 #include "host/pixel/png_file.h"
 
+#include "text/whole_file.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -60,13 +62,10 @@ std::optional<std::string> write_png(const Image& image, const std::string& path
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
   png.flags = PNG_IMAGE_FLAG_FAST;  // a screen compresses well anyway; the time is worth more
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return std::string(std::strerror(errno));
-  const bool written = library->write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
-  const int close_error = std::fclose(file) == 0 ? 0 : errno;
-  if (!written) return std::string(png.message);
-  if (close_error != 0) return std::string(std::strerror(close_error));
-  return std::nullopt;
+  return replace_whole_file(path, [&](std::FILE* file) -> std::optional<std::string> {
+    if (library->write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0) return std::nullopt;
+    return std::string(png.message);
+  });
 }
 
 std::optional<Image> read_png(const std::string& path, std::string* why) {

@@ -35,8 +35,7 @@ ScreenFiles ScreenFiles::with_font(std::shared_ptr<const BitmapFont> font) {
 std::optional<std::string> ScreenFiles::write(const platform::DisplayView& view,
                                               const std::string& path) const {
   if (!is_picture_path(path)) {
-    if (write_screen_dump(view, path)) return std::nullopt;
-    return std::string(std::strerror(errno));
+    return write_screen_dump(view, path);
   }
   if (!renderer_) return std::string("no font was loaded for pictures");
   return write_png(renderer_->render(view), path);

@@ -271,5 +271,23 @@ TEST_F(FullDisk, BothWorkFilesStayAsTheyWere) {
   }
 }
 
+// A screen dump, text or picture, on a full disk: the old one stays whole and nothing is left
+// beside it; the run says why in one line.
+TEST_F(FullDisk, AScreenDumpOnAFullDiskLeavesTheOldOne) {
+  for (const char* name : {"screen.txt", "screen.png"}) {
+    SCOPED_TRACE(name);
+    for (const std::string& entry : disk.entries()) unlink(disk.file(entry).c_str());
+    disk.write(name, "the old dump");
+    fill();
+    LauncherScratch scratch;
+    const LauncherRun run = scratch.run("pc98", 25, "esc", {{"KOYOMI_SCREEN", disk.file(name)}});
+    EXPECT_EQ(run.exit_code, 1);  // cancelled
+    EXPECT_NE(run.stderr_text.find("No space left on device"), std::string::npos)
+        << run.stderr_text;
+    EXPECT_EQ(disk.read(name), "the old dump");
+    EXPECT_EQ(disk.entries(), (std::vector<std::string>{"filler", name}));
+  }
+}
+
 }  // namespace
 }  // namespace launcher_e2e

@@ -1,6 +1,8 @@
 #include "host/common/screen_dump.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -90,9 +92,18 @@ TEST_F(ScreenDumpTest, TheDumpHoldsTextThenForegroundThenBackground) {
 TEST_F(ScreenDumpTest, WritingReplacesTheFileOrFails) {
   testing_support::ScratchDir dir;
   dir.write("screen.txt", std::string(10000, 'x'));
-  ASSERT_TRUE(write_screen_dump(view_, dir.file("screen.txt")));
+  // A second name for the old file keeps its bytes: the dump is a new file put in its place,
+  // never the old one cut and written again.
+  ASSERT_EQ(::link(dir.file("screen.txt").c_str(), dir.file("old.txt").c_str()), 0);
+  ASSERT_EQ(write_screen_dump(view_, dir.file("screen.txt")), std::nullopt);
   EXPECT_EQ(dir.read("screen.txt"), screen_dump(view_));
-  EXPECT_FALSE(write_screen_dump(view_, dir.file("no/such/dir/screen.txt")));
+  EXPECT_EQ(dir.read("old.txt"), std::string(10000, 'x'));
+  EXPECT_EQ(write_screen_dump(view_, dir.file("no/such/dir/screen.txt")),
+            "No such file or directory");
+  // What is no regular file is refused at once, a FIFO without a reader too.
+  ASSERT_EQ(::mkfifo(dir.file("screen.fifo").c_str(), 0600), 0);
+  EXPECT_EQ(write_screen_dump(view_, dir.file("screen.fifo")), "not a regular file");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"old.txt", "screen.fifo", "screen.txt"}));
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ TEST(BatchSignals, ASignalIgnoredAtStartStaysIgnoredForTheCommandsItRuns) {
     unsigned long bits;  // 1 << (signal - 1)
     bool ignored;
   } cases[] = {
-      {"INT", 1ul << (SIGINT - 1), true},   {"HUP", 1ul << (SIGHUP - 1), true},
-      {"TERM", 1ul << (SIGTERM - 1), true}, {"USR1", 1ul << (SIGINT - 1), false},
+      {"INT", 1ul << (SIGINT - 1), true},    {"HUP", 1ul << (SIGHUP - 1), true},
+      {"TERM", 1ul << (SIGTERM - 1), true},  {"PIPE", 1ul << (SIGPIPE - 1), true},
+      {"USR1", 1ul << (SIGPIPE - 1), false}, {"USR1", 1ul << (SIGINT - 1), false},
       {"USR1", 1ul << (SIGHUP - 1), false},
   };
   for (const auto& c : cases) {

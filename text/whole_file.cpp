@@ -77,16 +77,15 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr int kTemporaryNameAttempts = 100;
 
-// "DIR/.NAME.new-PID-N": beside the target, so the rename stays on its file system.
-std::string temporary_name(const std::string& target, int attempt) {
+}  // namespace
+
+std::string replacement_name(const std::string& target, int attempt) {
   const size_t slash = target.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   return directory + "." + name + ".new-" + std::to_string(::getpid()) + "-" +
          std::to_string(attempt);
 }
-
-}  // namespace
 
 // The run's own standard output or error, named as a path: written straight, as a stream.
 std::optional<std::string> write_stream(int fd, const FileWriter& write) {
@@ -112,7 +111,7 @@ std::optional<std::string> replace_whole_file(const std::string& path, const Fil
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < kTemporaryNameAttempts; ++attempt) {
-    temporary = temporary_name(target, attempt);
+    temporary = replacement_name(target, attempt);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 kNewFileMode);
     if (fd < 0 && errno != EEXIST) return std::strerror(errno);

@@ -16,6 +16,10 @@ namespace host {
 std::optional<std::string> read_whole_file(const std::string& path, std::string& text,
                                            size_t max_bytes);
 
+// "DIR/.NAME.new-PID-N": the name of a new file beside `target` that is to replace it, the
+// attempt-th to try, beside it so that the rename stays on its file system.
+std::string replacement_name(const std::string& target, int attempt);
+
 // Writes a whole file (a screen dump, a picture) as the work files are written: into a new file
 // beside it that `write` fills, synced, then renamed over it, so that a full disk or a failed
 // write leaves the old file (or none) and nothing beside it, never a cut one. A link is followed

@@ -1,5 +1,7 @@
 #include "platform/dos/dos_file.h"
 
+#include "text/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,15 +32,6 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// "DIR/.NAME.new-PID-N": beside the target, so the rename stays on its file system.
-std::string temporary_name(const std::string& target, int attempt) {
-  const size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  return directory + "." + name + ".new-" + std::to_string(::getpid()) + "-" +
-         std::to_string(attempt);
-}
-
 // Why the target may not be replaced, or 0. A symbolic link is replaced, whatever it points to.
 int target_error(const std::string& target, struct stat& status, bool& exists) {
   exists = ::lstat(target.c_str(), &status) == 0;
@@ -50,7 +43,7 @@ int target_error(const std::string& target, struct stat& status, bool& exists) {
 
 int create_temporary(const std::string& target, std::string& name) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    name = temporary_name(target, attempt);
+    name = host::replacement_name(target, attempt);
     const int fd =
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;

@@ -141,8 +141,18 @@ testing_support::RunResult run_runner(const ScratchDir& disk, const std::vector<
 
 class BatchLimitsTest : public testing::TestWithParam<LimitCase> {};
 
+// The address sanitizer reserves terabytes of shadow memory at start, which no address-space
+// limit leaves room for: the out-of-memory path is checked in the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST_P(BatchLimitsTest, Holds) {
   const LimitCase& c = GetParam();
+  if (kAddressSanitizer && c.limits.rfind("-v", 0) == 0)
+    GTEST_SKIP() << "an address-space limit leaves the address sanitizer no room";
   ScratchDir disk;
   for (const auto& [name, bytes] : c.files) disk.write(name, bytes);
   const testing_support::RunResult run = run_runner(disk, c.args, c.limits, c.environment);

@@ -153,10 +153,11 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
   const pid_t sleeper = std::stoi(dir_.read("sleeper.pid"));
   ASSERT_TRUE(process_running(sleeper));
   window->close();
-  EXPECT_EQ(desk->wait_exit(8000ms), 129);
+  EXPECT_EQ(desk->wait_exit(30000ms), 129);
   // Hung up: the signal is sent before the desk ends, but the program may take a moment after
-  // it to go.
-  const auto gone_by = std::chrono::steady_clock::now() + 8000ms;
+  // it to go, and on a loaded machine a good many moments: the bound only keeps a lost hang-up
+  // from waiting for the sleeper's whole minute.
+  const auto gone_by = std::chrono::steady_clock::now() + 30000ms;
   while (process_running(sleeper) && std::chrono::steady_clock::now() < gone_by) {
     std::this_thread::sleep_for(20ms);
   }

@@ -247,7 +247,7 @@ bool Job::run_launcher_in_terminal(const LineText& rest) {
     text = trim_blanks(split.rest);
   }
   std::fflush(streams_.out);
-  const std::optional<int> code = terminal_.run_launcher(arguments);
+  const std::optional<int> code = terminal_.run_launcher(arguments, environment_.entries());
   if (!code) return false;
   errorlevel_ = *code;
   return true;

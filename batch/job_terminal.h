@@ -41,10 +41,11 @@ class JobTerminal {
   // terminal, end of input).
   bool ask_end_job();
 
-  // Runs the launcher with these arguments (in the process's working directory, the job's
-  // current one) and returns its exit code; nothing when the launcher is a host program, as it
-  // is on this terminal.
-  virtual std::optional<int> run_launcher(const std::vector<std::string>& /*arguments*/) {
+  // Runs the launcher with these arguments and the job's environment (NAME=value entries, as a
+  // child gets them), in the process's working directory, the job's current one, and returns
+  // its exit code; nothing when the launcher is a host program, as it is on this terminal.
+  virtual std::optional<int> run_launcher(const std::vector<std::string>& /*arguments*/,
+                                          const std::vector<std::string>& /*environment*/) {
     return std::nullopt;
   }
   // True once the terminal has gone (a window closed): the job ends. A terminal of the runner's

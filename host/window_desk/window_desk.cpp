@@ -65,13 +65,19 @@ class Wakeup {
   int fds_[2];
 };
 
+// A launcher run the job asks for: its arguments and the job's environment at that moment.
+struct LauncherRun {
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;  // NAME=value
+};
+
 // What the job and the reader hand to the window's thread, under one lock.
 struct Shared {
   std::mutex lock;
   std::condition_variable changed;
-  std::string output;  // written by the programs, not yet on the screen
-  std::optional<std::vector<std::string>> launcher;  // a run the job asks for
-  std::optional<int> launcher_code;                  // its answer
+  std::string output;                   // written by the programs, not yet on the screen
+  std::optional<LauncherRun> launcher;  // a run the job asks for
+  std::optional<int> launcher_code;     // its answer
   bool job_done = false;
   int job_code = 0;
   std::atomic<bool> hung_up{false};
@@ -100,10 +106,11 @@ void read_output(int master, int stop, Shared& shared) {
 class WindowTerminal final : public batch::JobTerminal {
  public:
   explicit WindowTerminal(Shared& shared) : shared_(shared) {}
-  std::optional<int> run_launcher(const std::vector<std::string>& arguments) override {
+  std::optional<int> run_launcher(const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment) override {
     std::unique_lock<std::mutex> hold(shared_.lock);
     if (shared_.hung_up) return kExitHungUp;
-    shared_.launcher = arguments;
+    shared_.launcher = LauncherRun{arguments, environment};
     shared_.launcher_code.reset();
     shared_.wakeup.wake();
     shared_.changed.wait(hold, [this] { return shared_.launcher_code.has_value(); });
@@ -131,7 +138,7 @@ class Desk {
  private:
   void show_screen();
   void take_events();
-  void run_launcher(const std::vector<std::string>& arguments);
+  void run_launcher(const LauncherRun& run);
   void hang_up();
 
   window::WindowSystem& system_;
@@ -145,7 +152,7 @@ class Desk {
 
 void Desk::run() {
   while (true) {
-    std::optional<std::vector<std::string>> launcher;
+    std::optional<LauncherRun> launcher;
     std::string output;
     {
       std::lock_guard<std::mutex> hold(shared_.lock);
@@ -221,13 +228,19 @@ void Desk::take_events() {
   }
 }
 
-// The launcher on a new machine in this window, as "koyomi" with the job's arguments; the
-// desk's own screen drawn whole again after it.
-void Desk::run_launcher(const std::vector<std::string>& arguments) {
+// The launcher on a new machine in this window, as "koyomi" with the job's arguments and its
+// settings from the job's environment (what a SET before it gave), as a child would have them;
+// the process's own environment stays as it was. The desk's own screen is drawn whole again
+// after it.
+void Desk::run_launcher(const LauncherRun& run) {
   std::vector<std::string> words{"koyomi"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
   int code = 1;
-  const host::KoyomiVariables variables(environ);
+  std::vector<std::string> entries = run.environment;
+  std::vector<char*> environment;
+  for (std::string& entry : entries) environment.push_back(entry.data());
+  environment.push_back(nullptr);
+  const host::KoyomiVariables variables(environment.data());
   const std::string_view hosts[] = {"window"};
   const auto settings =
       host::read_host_settings([&variables](const char* name) { return variables(name); }, hosts);

@@ -48,8 +48,8 @@ class WindowDeskTest : public testing::Test {
     font_ = std::make_unique<host::pixel::BitmapFont>(std::move(std::get<0>(font)));
   }
 
-  std::unique_ptr<Launcher> start_desk() {
-    return std::make_unique<Launcher>(server_, dir_.path(), std::vector<std::string>{"menu.bat"},
+  std::unique_ptr<Launcher> start_desk(const std::string& batch_file = "menu.bat") {
+    return std::make_unique<Launcher>(server_, dir_.path(), std::vector<std::string>{batch_file},
                                       Environment{{"KOYOMI_CLOCK", "1991-05-06T10:00:00"},
                                                   {"KOYOMI_DRIVE_C", dir_.path()},
                                                   {"PATH", "/usr/bin:/bin"}},
@@ -163,6 +163,24 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
   }
   EXPECT_FALSE(process_running(sleeper)) << "the running program was not hung up";
   EXPECT_EQ(desk->stderr_text(), "");
+}
+
+// The launcher runs in the desk's own process, yet its settings are the job's: what SET gave
+// them before "koyomi" (the other machine, a dump at its end) wins over the environment the desk
+// started with, and the launcher's exit code reaches the job.
+TEST_F(WindowDeskTest, TheLauncherTakesItsSettingsFromTheJobsEnvironment) {
+  dir_.write("settings.bat",
+             "@echo off\r\nset KOYOMI_MACHINE=at\r\nset KOYOMI_SCREEN=" + dir_.file("shot.txt") +
+                 "\r\nkoyomi menu.cfg\r\nif errorlevel 1 echo ENDED> ended.txt\r\n");
+  auto desk = start_desk("settings.bat");
+  const auto window = Window::find(server_, "Koyomi - PC/AT", 8000ms);
+  ASSERT_TRUE(window) << "the launcher did not take the job's KOYOMI_MACHINE; "
+                      << desk->stderr_text();
+  window->keys({"Escape"});
+  // The job ends with the errorlevel ESC left, which ECHO does not change.
+  EXPECT_EQ(desk->wait_exit(8000ms), 1) << desk->stderr_text();
+  EXPECT_TRUE(dir_.exists("shot.txt")) << "the launcher did not take the job's KOYOMI_SCREEN";
+  EXPECT_EQ(dir_.read("ended.txt"), "ENDED\n");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool valid_utf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
-    if (!platform::utf8_next(text, at)) return false;
+    if (!text::utf8_next(text, at)) return false;
   }
   return true;
 }
@@ -29,31 +29,31 @@ bool has_non_ascii(std::string_view text) {
 
 // Each line by itself: with `Auto`, one that is valid UTF-8 and holds a non-ASCII character is
 // UTF-8, any other Shift_JIS, so a Shift_JIS file with lines added in a UTF-8 editor runs.
-std::optional<std::string> line_text(std::string_view line, platform::TextEncoding encoding,
+std::optional<std::string> line_text(std::string_view line, text::TextEncoding encoding,
                                      bool& shift_jis) {
-  const bool utf8 = encoding == platform::TextEncoding::Utf8 ||
-                    (encoding == platform::TextEncoding::Auto && has_non_ascii(line));
+  const bool utf8 = encoding == text::TextEncoding::Utf8 ||
+                    (encoding == text::TextEncoding::Auto && has_non_ascii(line));
   shift_jis = false;
   if (utf8 && valid_utf8(line)) return std::string(line);
-  if (encoding == platform::TextEncoding::Utf8) return std::nullopt;
+  if (encoding == text::TextEncoding::Utf8) return std::nullopt;
   shift_jis = true;
-  return host::sjis_text_to_utf8(line);
+  return text::sjis_text_to_utf8(line);
 }
 
 }  // namespace
 
 std::variant<BatchScript, std::string> load_batch_script(const std::string& host_path,
-                                                         platform::TextEncoding encoding) {
+                                                         text::TextEncoding encoding) {
   std::string bytes;
-  if (auto why = host::read_whole_file(host_path, bytes, kMaxBatchFileBytes)) return *why;
+  if (auto why = text::read_whole_file(host_path, bytes, kMaxBatchFileBytes)) return *why;
   bytes.resize(std::min(bytes.size(), bytes.find(kEndOfFileMark)));
   std::erase(bytes, '\0');
 
-  BatchScript script{host_path, encoding == platform::TextEncoding::Utf8, {}, {}, bytes.size()};
+  BatchScript script{host_path, encoding == text::TextEncoding::Utf8, {}, {}, bytes.size()};
   std::string_view rest = bytes;
   // A byte-order mark, as some editors write, is no part of the first line (the launcher's own
   // reader drops it too).
-  if (encoding != platform::TextEncoding::ShiftJis && rest.starts_with(kByteOrderMark)) {
+  if (encoding != text::TextEncoding::ShiftJis && rest.starts_with(kByteOrderMark)) {
     rest.remove_prefix(kByteOrderMark.size());
   }
   while (!rest.empty()) {

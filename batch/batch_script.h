@@ -30,6 +30,6 @@ inline constexpr size_t kMaxBatchFileBytes = size_t{4} << 20;
 
 // The script, or why the file cannot be read.
 std::variant<BatchScript, std::string> load_batch_script(const std::string& host_path,
-                                                         platform::TextEncoding encoding);
+                                                         text::TextEncoding encoding);
 
 }  // namespace batch

@@ -22,7 +22,7 @@ Split first_word(std::string_view text);
 // separates them.
 std::vector<std::string> argument_words(std::string_view text);
 // Command words, labels and variable names are ASCII and their case does not count.
-using platform::equal_ignoring_case;
+using text::equal_ignoring_case;
 
 // "echo." gives {"echo", "."}, "cd\doc" {"cd", "\doc"}, "echo hi" {"echo", " hi"}: the letters
 // and digits that begin the line, and the rest as it stands. Nothing when the line does not

@@ -89,7 +89,7 @@ DirSwitches switches_of(std::string_view text, std::string& path) {
     }
     for (size_t at = 0; at + 1 < word.size(); ++at) {
       if (word[at] != '/') continue;
-      const char letter = platform::ascii_lower(word[at + 1]);
+      const char letter = text::ascii_lower(word[at + 1]);
       if (letter == 'w') switches.wide = true;
       if (letter == 'b') switches.bare = true;
       if (letter == 'p') switches.pause = true;
@@ -104,7 +104,7 @@ void Job::dir(std::string_view rest) {
   std::string path;
   const DirSwitches switches = switches_of(rest, path);
   if (path.empty()) path = "*.*";
-  if (platform::resolve_dos_directory(place_.absolute(path), place_.drives())) {
+  if (text::resolve_dos_directory(place_.absolute(path), place_.drives())) {
     path += path.back() == ':' ? "*.*" : "\\*.*";
   }
   std::optional<DosName> name = split_dos_name(path);

@@ -18,13 +18,12 @@ bool is_drive_letter(char c) {
 }
 
 // The mapped drive whose directory holds `host_directory` most closely, else C:.
-char drive_holding(const std::string& host_directory, const platform::DriveMap& drives) {
+char drive_holding(const std::string& host_directory, const text::DriveMap& drives) {
   char best = 'C';
   size_t best_depth = 0;
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     if (!drives.roots[index_of(drive)]) continue;
-    const std::optional<std::string> spelling =
-        platform::dos_spelling(host_directory, drives, drive);
+    const std::optional<std::string> spelling = text::dos_spelling(host_directory, drives, drive);
     if (!spelling) continue;
     const size_t depth = fs::weakly_canonical(*drives.roots[index_of(drive)]).string().size();
     if (depth >= best_depth) {
@@ -37,14 +36,14 @@ char drive_holding(const std::string& host_directory, const platform::DriveMap& 
 
 }  // namespace
 
-DosPlace::DosPlace(platform::DriveMap drives) : drives_(std::move(drives)) {
+DosPlace::DosPlace(text::DriveMap drives) : drives_(std::move(drives)) {
   std::error_code ec;
   const std::string here = fs::current_path(ec).string();
   drives_.current_drive = drive_holding(here, drives_);
   directories_[index_of(drives_.current_drive)] = here;
 }
 
-void DosPlace::set_drives(platform::DriveMap drives) {
+void DosPlace::set_drives(text::DriveMap drives) {
   drives.current_drive = drives_.current_drive;
   drives_ = std::move(drives);
 }
@@ -58,7 +57,7 @@ std::optional<std::string> DosPlace::directory_on(char drive) const {
 std::optional<std::string> DosPlace::directory_of(char drive) const {
   const std::optional<std::string> host_directory = directory_on(drive);
   if (!host_directory) return std::nullopt;
-  if (auto spelling = platform::dos_spelling(*host_directory, drives_, drive)) return spelling;
+  if (auto spelling = text::dos_spelling(*host_directory, drives_, drive)) return spelling;
   return host_directory;
 }
 
@@ -67,10 +66,10 @@ std::string DosPlace::prompt_path() const {
 }
 
 std::string DosPlace::spelling_of(const std::string& host_directory) const {
-  if (auto spelling = platform::dos_spelling(host_directory, drives_, drive())) return *spelling;
+  if (auto spelling = text::dos_spelling(host_directory, drives_, drive())) return *spelling;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (!drives_.roots[index_of(letter)]) continue;
-    if (auto spelling = platform::dos_spelling(host_directory, drives_, letter)) return *spelling;
+    if (auto spelling = text::dos_spelling(host_directory, drives_, letter)) return *spelling;
   }
   return host_directory;
 }
@@ -111,8 +110,7 @@ std::string DosPlace::absolute(std::string_view path) const {
 DosPlace::Change DosPlace::change_directory(std::string_view path) {
   const bool names_drive = path.size() >= 2 && path[1] == ':' && is_drive_letter(path[0]);
   const char drive = names_drive ? path[0] : drives_.current_drive;
-  const std::optional<std::string> target =
-      platform::resolve_dos_directory(absolute(path), drives_);
+  const std::optional<std::string> target = text::resolve_dos_directory(absolute(path), drives_);
   if (!target) return Change::InvalidDirectory;
   if (index_of(drive) == index_of(drives_.current_drive) && !enter(*target)) {
     return Change::InvalidDirectory;

@@ -16,12 +16,12 @@ class DosPlace {
  public:
   // Starts in the host's working directory, on the mapped drive whose directory holds it (the
   // deepest such mapping; C: when none does).
-  explicit DosPlace(platform::DriveMap drives);
+  explicit DosPlace(text::DriveMap drives);
 
   // The mapping changed (a SET of KOYOMI_DRIVE_X).
-  void set_drives(platform::DriveMap drives);
+  void set_drives(text::DriveMap drives);
   // The mapping with the current drive, for resolving the job's paths.
-  const platform::DriveMap& drives() const { return drives_; }
+  const text::DriveMap& drives() const { return drives_; }
 
   char drive() const { return drives_.current_drive; }
   // "C:\MENU"; the host directory itself when it lies outside the current drive.
@@ -49,7 +49,7 @@ class DosPlace {
   std::optional<std::string> directory_on(char drive) const;
   bool enter(const std::string& host_directory);
 
-  platform::DriveMap drives_;
+  text::DriveMap drives_;
   std::array<std::optional<std::string>, 26> directories_;  // host directory, when visited
 };
 

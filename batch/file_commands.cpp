@@ -109,21 +109,21 @@ mode_t new_file_mode() {
 // with auto line by line as the launcher reads it (a valid UTF-8 line with a non-ASCII
 // character is UTF-8 already). Bytes that do not convert stay as they are.
 std::string Job::terminal_text(std::string_view bytes) const {
-  const platform::TextEncoding encoding = text_encoding();
-  if (encoding == platform::TextEncoding::Utf8) return std::string(bytes);
+  const text::TextEncoding encoding = text_encoding();
+  if (encoding == text::TextEncoding::Utf8) return std::string(bytes);
   std::string shown;
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = std::min(bytes.find('\n', start), bytes.size() - 1) + 1;
     const std::string_view line = bytes.substr(start, end - start);
     start = end;
-    bool utf8 = encoding == platform::TextEncoding::Auto;
+    bool utf8 = encoding == text::TextEncoding::Auto;
     bool non_ascii = false;
     for (size_t at = 0; utf8 && at < line.size();) {
       non_ascii = non_ascii || static_cast<unsigned char>(line[at]) >= 0x80;
-      utf8 = platform::utf8_next(line, at).has_value();
+      utf8 = text::utf8_next(line, at).has_value();
     }
     const std::optional<std::string> converted =
-        utf8 && non_ascii ? std::nullopt : host::sjis_text_to_utf8(line);
+        utf8 && non_ascii ? std::nullopt : text::sjis_text_to_utf8(line);
     shown += converted ? *converted : std::string(line);
   }
   return shown;
@@ -145,7 +145,7 @@ std::optional<Job::DosName> Job::split_dos_name(std::string_view path) const {
   const size_t name_start = separator == std::string::npos ? 0 : separator + 1;
   const std::string directory_part = absolute.substr(0, name_start);
   const std::optional<std::string> directory =
-      platform::resolve_dos_directory(directory_part, place_.drives());
+      text::resolve_dos_directory(directory_part, place_.drives());
   if (!directory) return std::nullopt;
   return DosName{*directory, absolute.substr(name_start)};
 }
@@ -159,8 +159,7 @@ std::vector<std::string> Job::matching_files(std::string_view path) const {
         found.push_back(name->directory + "/" + match);
       }
     }
-  } else if (auto file =
-                 platform::resolve_dos_path(place_.absolute(path), place_.drives(), false)) {
+  } else if (auto file = text::resolve_dos_path(place_.absolute(path), place_.drives(), false)) {
     found.push_back(*file);
   }
   return found;
@@ -190,9 +189,9 @@ void Job::type(std::string_view rest) {
   const std::optional<std::string> file =
       has_wildcards(names[0])
           ? std::nullopt
-          : platform::resolve_dos_path(place_.absolute(names[0]), place_.drives(), false);
+          : text::resolve_dos_path(place_.absolute(names[0]), place_.drives(), false);
   std::string bytes;
-  if (!file || host::read_whole_file(*file, bytes, kMaxHeldFileBytes)) {
+  if (!file || text::read_whole_file(*file, bytes, kMaxHeldFileBytes)) {
     say("File not found - " + names[0]);
     return;
   }
@@ -265,12 +264,12 @@ void Job::copy(std::string_view rest) {
   const std::string target_text = line.target.value_or(joined ? line.sources[0] : ".");
   const std::string target_absolute = place_.absolute(target_text);
   if (const std::optional<std::string> directory =
-          platform::resolve_dos_directory(target_absolute, place_.drives())) {
+          text::resolve_dos_directory(target_absolute, place_.drives())) {
     write_out(copied_line(copy_each(files, *directory, std::nullopt, joined || line.wildcards)));
     return;
   }
   const std::optional<std::string> target_file =
-      platform::resolve_dos_path(target_absolute, place_.drives(), true);
+      text::resolve_dos_path(target_absolute, place_.drives(), true);
   if (!target_file) {
     say("Path not found");
     write_out(copied_line(0));
@@ -287,7 +286,7 @@ bool Job::copy_joined(const std::vector<std::string>& files, const std::string& 
   for (const std::string& file : files) {
     write_out(last_component(file) + "\n");
     std::string text;
-    if (host::read_whole_file(file, text, kMaxHeldFileBytes)) continue;
+    if (text::read_whole_file(file, text, kMaxHeldFileBytes)) continue;
     bytes += text.substr(0, text.find(kEndOfFileMark));
   }
   bytes += kEndOfFileMark;
@@ -309,7 +308,7 @@ int Job::copy_each(const std::vector<std::string>& files, const std::string& dir
     }
     std::string bytes;
     struct stat status {};
-    if (host::read_whole_file(file, bytes, kMaxHeldFileBytes) ||
+    if (text::read_whole_file(file, bytes, kMaxHeldFileBytes) ||
         ::stat(file.c_str(), &status) != 0) {
       say("File not found - " + last_component(file));
       continue;
@@ -331,7 +330,7 @@ void Job::del(std::string_view rest) {
   std::vector<std::string>& words = *given;
   std::string pattern = words[0];
   const std::string absolute = place_.absolute(pattern);
-  if (platform::resolve_dos_directory(absolute, place_.drives())) {
+  if (text::resolve_dos_directory(absolute, place_.drives())) {
     pattern += pattern.back() == ':' ? "*.*" : "\\*.*";
   }
   const std::optional<DosName> name = split_dos_name(pattern);
@@ -380,7 +379,7 @@ void Job::ren(std::string_view rest) {
     const std::string new_name = renamed(words[1], last_component(file));
     const std::string target_dos = name->directory + "/" + new_name;
     const std::optional<std::string> existing =
-        platform::resolve_dos_path(target_dos, place_.drives(), false);
+        text::resolve_dos_path(target_dos, place_.drives(), false);
     const bool taken = (existing && !same_file(*existing, file)) || is_directory(target_dos);
     if (taken || ::rename(file.c_str(), (name->directory + "/" + new_name).c_str()) != 0) {
       say("Duplicate file name or file not found");
@@ -393,7 +392,7 @@ void Job::md(std::string_view rest) {
   if (!given) return;
   std::vector<std::string>& words = *given;
   const std::optional<std::string> target =
-      platform::resolve_dos_path(place_.absolute(words[0]), place_.drives(), true);
+      text::resolve_dos_path(place_.absolute(words[0]), place_.drives(), true);
   if (!target || ::mkdir(target->c_str(), 0777) != 0) say("Unable to create directory");
 }
 
@@ -402,7 +401,7 @@ void Job::rd(std::string_view rest) {
   if (!given) return;
   std::vector<std::string>& words = *given;
   const std::optional<std::string> target =
-      platform::resolve_dos_directory(place_.absolute(words[0]), place_.drives());
+      text::resolve_dos_directory(place_.absolute(words[0]), place_.drives());
   if (target && same_file(*target, ".")) {
     say("Attempt to remove current directory - " + words[0]);
     return;

@@ -14,7 +14,7 @@ constexpr size_t kLabelLength = 8;  // DOS compares a label's first eight charac
 
 std::string label_key(std::string_view label) {
   std::string key(label.substr(0, kLabelLength));
-  for (char& c : key) c = platform::ascii_lower(c);
+  for (char& c : key) c = text::ascii_lower(c);
   return key;
 }
 

@@ -42,8 +42,8 @@ std::string to_shift_jis(std::string_view utf8) {
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
     const size_t start = at;
-    const std::optional<char32_t> c = platform::utf8_next(utf8, at);
-    const std::optional<std::string> sjis = c ? host::unicode_to_sjis(*c) : std::nullopt;
+    const std::optional<char32_t> c = text::utf8_next(utf8, at);
+    const std::optional<std::string> sjis = c ? text::unicode_to_sjis(*c) : std::nullopt;
     out += sjis ? *sjis : "?";
     if (at == start) ++at;
   }
@@ -60,15 +60,15 @@ Job::Job(Environment environment, JobOptions options, JobTerminal& terminal)
       streams_{options_.out, options_.in} {}
 
 // KOYOMI_TEXT of the job's environment, as the launcher reads it; auto unless sjis or utf-8.
-platform::TextEncoding Job::text_encoding() const {
-  return platform::text_encoding_named(environment_.get("KOYOMI_TEXT").value_or(""))
-      .value_or(platform::TextEncoding::Auto);
+text::TextEncoding Job::text_encoding() const {
+  return text::text_encoding_named(environment_.get("KOYOMI_TEXT").value_or(""))
+      .value_or(text::TextEncoding::Auto);
 }
 
 // KOYOMI_DRIVE_A .. KOYOMI_DRIVE_Z of the job's environment.
-platform::DriveMap Job::mapped_drives() const {
+text::DriveMap Job::mapped_drives() const {
   std::string value;  // each value is copied before the next name is asked for
-  return platform::DriveMap::from_environment([&](const char* name) -> const char* {
+  return text::DriveMap::from_environment([&](const char* name) -> const char* {
     const std::optional<std::string> found = environment_.get(name);
     if (!found) return nullptr;
     value = *found;
@@ -226,13 +226,13 @@ std::string Job::host_command(const LineText& command) const {
 
 // "C:\MENU\HELP.TXT" and "D:FILE.TXT" on a mapped drive, as the host paths they name.
 std::optional<std::string> Job::host_path_of(std::string_view word) const {
-  if (word.size() < 2 || word[1] != ':' || !platform::is_ascii_letter(word[0]) ||
+  if (word.size() < 2 || word[1] != ':' || !text::is_ascii_letter(word[0]) ||
       !place_.drives().root_of(word[0])) {
     return std::nullopt;
   }
   const std::string absolute = place_.absolute(word);
-  if (auto directory = platform::resolve_dos_directory(absolute, place_.drives())) return directory;
-  return platform::resolve_dos_path(absolute, place_.drives(), true);
+  if (auto directory = text::resolve_dos_directory(absolute, place_.drives())) return directory;
+  return text::resolve_dos_path(absolute, place_.drives(), true);
 }
 
 // The launcher run by the terminal itself, when it does: its arguments as the shell would take
@@ -272,7 +272,7 @@ void Job::interrupted() {
 std::optional<std::string> Job::find_batch_file(std::string_view word, bool on_path) {
   if (word.empty() || (has_extension(word) && !ends_in_bat(word))) return std::nullopt;
   const std::string file = std::string(word) + (ends_in_bat(word) ? "" : ".BAT");
-  if (auto found = platform::resolve_dos_path(place_.absolute(file), place_.drives(), false)) {
+  if (auto found = text::resolve_dos_path(place_.absolute(file), place_.drives(), false)) {
     return found;
   }
   if (!on_path || word.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;
@@ -283,7 +283,7 @@ std::optional<std::string> Job::find_batch_file(std::string_view word, bool on_p
       start = end + 1;
       if (directory.empty()) continue;
       const std::string in_directory = place_.absolute(directory) + "/" + file;
-      if (auto found = platform::resolve_dos_path(in_directory, place_.drives(), false)) {
+      if (auto found = text::resolve_dos_path(in_directory, place_.drives(), false)) {
         return found;
       }
     }
@@ -341,7 +341,7 @@ bool Job::exists(std::string_view path) const {
       !equal_ignoring_case(std::string_view(absolute).substr(separator + 1), "nul")) {
     return false;
   }
-  return platform::resolve_dos_directory(absolute.substr(0, separator + 1), place_.drives())
+  return text::resolve_dos_directory(absolute.substr(0, separator + 1), place_.drives())
       .has_value();
 }
 
@@ -353,8 +353,8 @@ void Job::say(const std::string& message) const {
 
 // KOYOMI_TEXT's choice; with auto, the encoding the running line was read in.
 bool Job::desk_is_shift_jis() const {
-  const platform::TextEncoding encoding = text_encoding();
-  if (encoding != platform::TextEncoding::Auto) return encoding == platform::TextEncoding::ShiftJis;
+  const text::TextEncoding encoding = text_encoding();
+  if (encoding != text::TextEncoding::Auto) return encoding == text::TextEncoding::ShiftJis;
   return line_is_shift_jis_;
 }
 

@@ -72,8 +72,8 @@ class Job {
   // The streams of one redirected command, closed when it ends.
   class OpenedStreams;
 
-  platform::DriveMap mapped_drives() const;
-  platform::TextEncoding text_encoding() const;
+  text::DriveMap mapped_drives() const;
+  text::TextEncoding text_encoding() const;
   void run_line(const std::optional<std::string>& text, size_t number);
   std::string prompt() const;
   void execute(const LineText& line);

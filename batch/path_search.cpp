@@ -12,7 +12,7 @@ namespace batch {
 namespace {
 
 bool ends_in_bat(std::string_view name) {
-  return name.size() > 4 && platform::equal_ignoring_case(name.substr(name.size() - 4), ".bat");
+  return name.size() > 4 && text::equal_ignoring_case(name.substr(name.size() - 4), ".bat");
 }
 
 bool same_time(const std::timespec& a, const std::timespec& b) {
@@ -48,7 +48,7 @@ std::optional<std::string> PathSearch::find(std::string_view file, std::string_v
     start = end + 1;
     if (directory.empty()) continue;
     for (const std::string& name : listing_of(directory).batch_files) {
-      if (platform::equal_ignoring_case(name, file)) return directory + "/" + name;
+      if (text::equal_ignoring_case(name, file)) return directory + "/" + name;
     }
   }
   return std::nullopt;

@@ -23,7 +23,7 @@ std::string date_of(const std::tm& now) {
 }
 
 std::string code_text(char code, const PromptFacts& facts) {
-  switch (platform::ascii_lower(code)) {
+  switch (text::ascii_lower(code)) {
     case 'p':
       return facts.path;
     case 'n':

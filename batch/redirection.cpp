@@ -30,7 +30,7 @@ Device device_named(std::string_view target) {
   return Device::None;
 }
 
-bool names_unmapped_drive(std::string_view target, const platform::DriveMap& drives) {
+bool names_unmapped_drive(std::string_view target, const text::DriveMap& drives) {
   return target.size() >= 2 && target[1] == ':' && !drives.root_of(target[0]);
 }
 
@@ -81,9 +81,9 @@ std::optional<std::string> Job::open_redirections(const CommandPart& part, Strea
       in = options_.in;
     } else {
       const std::optional<std::string> host =
-          device == Device::Null ? std::optional<std::string>("/dev/null")
-                                 : platform::resolve_dos_path(place_.absolute(part.input->target),
-                                                              place_.drives(), false);
+          device == Device::Null
+              ? std::optional<std::string>("/dev/null")
+              : text::resolve_dos_path(place_.absolute(part.input->target), place_.drives(), false);
       if (!host || (in = ::open(host->c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
         return "File not found";
       }
@@ -102,9 +102,9 @@ std::optional<std::string> Job::open_redirections(const CommandPart& part, Strea
       return "Invalid drive specification";
     }
     const std::optional<std::string> host =
-        device == Device::Null ? std::optional<std::string>("/dev/null")
-                               : platform::resolve_dos_path(place_.absolute(part.output->target),
-                                                            place_.drives(), true);
+        device == Device::Null
+            ? std::optional<std::string>("/dev/null")
+            : text::resolve_dos_path(place_.absolute(part.output->target), place_.drives(), true);
     if (!host) return "Path not found";
     std::FILE* out = std::fopen(host->c_str(), append ? "ae" : "we");
     if (out == nullptr) return "File creation error";

@@ -30,7 +30,7 @@ bool part_matches(std::string_view pattern, std::string_view part) {
       if (p != '?') return false;
       continue;
     }
-    if (p != '?' && platform::ascii_lower(p) != platform::ascii_lower(part[at])) return false;
+    if (p != '?' && text::ascii_lower(p) != text::ascii_lower(part[at])) return false;
     ++at;
   }
   return at == part.size();
@@ -38,7 +38,7 @@ bool part_matches(std::string_view pattern, std::string_view part) {
 
 bool less_by_name(const std::string& a, const std::string& b) {
   const auto lower_less = [](char x, char y) {
-    return platform::ascii_lower(x) < platform::ascii_lower(y);
+    return text::ascii_lower(x) < text::ascii_lower(y);
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lower_less)) {
     return true;

@@ -19,9 +19,9 @@ namespace {
 int columns_of(const std::string& row) {
   int columns = 0;
   for (size_t at = 0; at < row.size();) {
-    const std::optional<char32_t> c = host::utf8_next(row, at);
+    const std::optional<char32_t> c = text::utf8_next(row, at);
     if (!c) std::abort();
-    columns += host::is_wide(*c) ? 2 : 1;
+    columns += text::is_wide(*c) ? 2 : 1;
   }
   return columns;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 constexpr bool is_ascii_upper(unsigned char c) {
   return c >= 'A' && c <= 'Z';
@@ -22,4 +22,4 @@ constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace text

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace host::cp932 {
+namespace text::cp932 {
 
 // By lead byte index (0x81-0x9F, then 0xE0-0xFC) and trail byte - 0x40; every CP932 character
 // lies in the Basic Multilingual Plane.
@@ -38,4 +38,4 @@ struct Encoding {
 extern const Encoding kFromUnicode[];
 extern const int kFromUnicodeCount;
 
-}  // namespace host::cp932
+}  // namespace text::cp932

@@ -18,7 +18,7 @@
 
 #include "text/sjis.h"
 
-namespace platform {
+namespace text {
 namespace fs = std::filesystem;
 namespace {
 
@@ -225,4 +225,4 @@ std::optional<std::string> dos_spelling(const std::string& host_directory, const
   return spelling;
 }
 
-}  // namespace platform
+}  // namespace text

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 struct DriveMap {
   // Host directory of each drive A: to Z:; C: is the host's root unless set.
@@ -39,4 +39,4 @@ std::optional<std::string> resolve_dos_directory(std::string_view dos_path, cons
 std::optional<std::string> dos_spelling(const std::string& host_directory, const DriveMap& drives,
                                         char drive);
 
-}  // namespace platform
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace host {
+namespace text {
 namespace {
 
 struct Range {
@@ -109,4 +109,4 @@ EastAsianWidth east_asian_width(char32_t c) {
   return EastAsianWidth::Narrow;
 }
 
-}  // namespace host
+}  // namespace text

@@ -3,7 +3,7 @@
 // depending on the terminal's setting; everything else one.
 #pragma once
 
-namespace host {
+namespace text {
 
 enum class EastAsianWidth { Narrow, Ambiguous, Wide };
 
@@ -12,4 +12,4 @@ inline bool is_wide(char32_t c) {
   return east_asian_width(c) == EastAsianWidth::Wide;
 }
 
-}  // namespace host
+}  // namespace text

@@ -3,7 +3,7 @@
 // 0xE0-0xEF rows 0x5F-0x7E.
 #include "text/sjis.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 constexpr bool jis_byte(int b) {
@@ -28,4 +28,4 @@ uint16_t jis_to_sjis(uint16_t jis) {
   return static_cast<uint16_t>(lead << 8 | trail);
 }
 
-}  // namespace platform
+}  // namespace text

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+namespace text {
 
 constexpr bool sjis_is_lead(uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -17,4 +17,4 @@ constexpr bool sjis_is_trail(uint8_t b) {
 // a code outside the 94 x 94 rows and cells gives 0.
 uint16_t jis_to_sjis(uint16_t jis);
 
-}  // namespace platform
+}  // namespace text

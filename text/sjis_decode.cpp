@@ -5,7 +5,7 @@
 #include "text/cp932_table.h"
 #include "text/sjis.h"
 
-namespace host {
+namespace text {
 namespace {
 
 struct NecPiece {
@@ -23,8 +23,8 @@ constexpr NecPiece kNecLinePieces[] = {
 }  // namespace
 
 std::optional<char32_t> sjis_to_unicode(uint16_t code) {
-  if (!platform::sjis_is_lead(static_cast<uint8_t>(code >> 8)) ||
-      !platform::sjis_is_trail(static_cast<uint8_t>(code & 0xFF))) {
+  if (!sjis_is_lead(static_cast<uint8_t>(code >> 8)) ||
+      !sjis_is_trail(static_cast<uint8_t>(code & 0xFF))) {
     return std::nullopt;
   }
   if (code >> 8 == 0x86) {
@@ -38,4 +38,4 @@ std::optional<char32_t> sjis_to_unicode(uint16_t code) {
   return c;
 }
 
-}  // namespace host
+}  // namespace text

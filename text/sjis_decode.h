@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace host {
+namespace text {
 
 // The character of a two-byte code (lead << 8 | trail), or nothing when it has none that a
 // terminal can show: undefined codes, 86 xx codes other than the line pieces, and the
 // user-defined area (which converts to private use).
 std::optional<char32_t> sjis_to_unicode(uint16_t code);
 
-}  // namespace host
+}  // namespace text

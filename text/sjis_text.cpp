@@ -8,7 +8,7 @@
 #include "text/sjis_decode.h"
 #include "text/text_encoding.h"
 
-namespace host {
+namespace text {
 namespace {
 
 constexpr uint8_t kFirstHalfWidthKatakana = 0xA1;
@@ -62,12 +62,12 @@ std::optional<std::string> sjis_text_to_utf8(std::string_view sjis) {
     if (byte < 0x80) {
       text += static_cast<char>(byte);
     } else if (byte >= kFirstHalfWidthKatakana && byte <= kLastHalfWidthKatakana) {
-      text += platform::utf8(kUnicodeHalfWidthKatakana + (byte - kFirstHalfWidthKatakana));
-    } else if (platform::sjis_is_lead(byte) && i + 1 < sjis.size()) {
+      text += utf8(kUnicodeHalfWidthKatakana + (byte - kFirstHalfWidthKatakana));
+    } else if (sjis_is_lead(byte) && i + 1 < sjis.size()) {
       const auto code = static_cast<uint16_t>(byte << 8 | static_cast<uint8_t>(sjis[i + 1]));
       const std::optional<char32_t> c = sjis_to_unicode(code);
       if (!c) return std::nullopt;
-      text += platform::utf8(*c);
+      text += utf8(*c);
       ++i;
     } else {
       return std::nullopt;
@@ -76,4 +76,4 @@ std::optional<std::string> sjis_text_to_utf8(std::string_view sjis) {
   return text;
 }
 
-}  // namespace host
+}  // namespace text

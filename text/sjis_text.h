@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace text {
 
 // The UTF-8 form of Shift_JIS bytes, or nothing when a byte sequence has no character: a lone
 // or ill-paired lead byte, an undefined code, a byte that is no character (0x80, 0xA0, 0xFD to
@@ -22,4 +22,4 @@ std::optional<std::string> sjis_text_to_utf8(std::string_view sjis);
 // and the yen sign and the overline to 0x5C and 0x7E. Controls and ASCII map to themselves.
 std::optional<std::string> unicode_to_sjis(char32_t c);
 
-}  // namespace host
+}  // namespace text

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-namespace platform {
+namespace text {
 namespace {
 
 struct EncodingName {
@@ -80,4 +80,4 @@ std::optional<char32_t> utf8_next(std::string_view text, size_t& at) {
   return c;
 }
 
-}  // namespace platform
+}  // namespace text

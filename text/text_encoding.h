@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 enum class TextEncoding {
   Auto,      // per line: UTF-8 when it is valid UTF-8 with a non-ASCII character, else Shift_JIS
@@ -57,4 +57,4 @@ class Utf8Decoder {
   char32_t character_ = 0;
 };
 
-}  // namespace platform
+}  // namespace text

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace host {
+namespace text {
 namespace {
 
 class FileDescriptor {
@@ -136,4 +136,4 @@ std::optional<std::string> replace_whole_file(const std::string& path, const Fil
   return why;
 }
 
-}  // namespace host
+}  // namespace text

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace text {
 
 // Appends the file's bytes to `text`; the reason when it cannot ("not a regular file", "larger
 // than N bytes", or strerror's text), else nothing. Nothing is appended when it fails.
@@ -31,4 +31,4 @@ inline constexpr const char* kStandardError = "/dev/stderr";
 using FileWriter = std::function<std::optional<std::string>(std::FILE* file)>;
 std::optional<std::string> replace_whole_file(const std::string& path, const FileWriter& write);
 
-}  // namespace host
+}  // namespace text

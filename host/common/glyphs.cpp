@@ -79,11 +79,11 @@ Glyph two_column_glyph(uint16_t code,
       return pair(shade, shade);
     }
   }
-  const std::optional<char32_t> c = sjis_to_unicode(code);
+  const std::optional<char32_t> c = text::sjis_to_unicode(code);
   if (!c) return {utf8(kGeta), Glyph::Width::WideOnce, ""};
   if (is_box_piece(*c)) return pair(*c, continuation_of(*c));
   if (is_shade(*c)) return pair(*c, *c);
-  if (is_wide(*c)) return {utf8(*c), Glyph::Width::WideOnce, ""};
+  if (text::is_wide(*c)) return {utf8(*c), Glyph::Width::WideOnce, ""};
   return pair(*c, U' ');
 }
 

@@ -49,7 +49,7 @@ inline char32_t single_byte_character(uint8_t code) {
   return U'\uFFFD';
 }
 
-using platform::utf8;
-using platform::utf8_next;
+using text::utf8;
+using text::utf8_next;
 
 }  // namespace host

@@ -118,7 +118,7 @@ Problem read_input(std::string_view value, HostSettings& settings, HostNames) {
   }
   const std::string path(value.substr(1));
   std::string text;
-  if (Problem why = read_whole_file(path, text, kMaxInputScriptBytes))
+  if (Problem why = text::read_whole_file(path, text, kMaxInputScriptBytes))
     return "cannot read " + path + ": " + *why;
   settings.input_script = std::move(text);
   return std::nullopt;
@@ -148,7 +148,7 @@ Problem unwritable(const std::string& path) {
 // so it is refused now, but for the run's own standard output and error.
 Problem read_screen(std::string_view value, HostSettings& settings, HostNames) {
   settings.screen_path = value;
-  if (value == kStandardOutput || value == kStandardError) return std::nullopt;
+  if (value == text::kStandardOutput || value == text::kStandardError) return std::nullopt;
   struct stat status {};
   if (::stat(settings.screen_path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
       !S_ISDIR(status.st_mode)) {
@@ -193,7 +193,7 @@ Problem read_ambiguous(std::string_view value, HostSettings& settings, HostNames
 }
 
 Problem read_text(std::string_view value, HostSettings& settings, HostNames) {
-  const auto encoding = platform::text_encoding_named(value);
+  const auto encoding = text::text_encoding_named(value);
   if (!encoding) return "must be auto, sjis or utf-8: " + std::string(value);
   settings.machine.text.encoding = *encoding;
   return std::nullopt;
@@ -238,8 +238,8 @@ std::variant<HostSettings, std::string> read_host_settings(const Getenv& getenv,
            " in AT mode, where the frame needs " + std::to_string(kFrameRows) +
            " rows: " + std::to_string(settings.machine.rows);
   }
-  settings.machine.drives = platform::DriveMap::from_environment(getenv);
-  settings.machine.text.encoder = unicode_to_sjis;
+  settings.machine.drives = text::DriveMap::from_environment(getenv);
+  settings.machine.text.encoder = text::unicode_to_sjis;
   settings.machine.writing_hold = hold_ending_signals;
   return settings;
 }

@@ -29,7 +29,7 @@ int append_cell(std::string& line, const DisplayView& view, int column, int row)
       line += ' ';
       return 1;
     case Glyph::Width::WideOnce:
-      line += room ? glyph.text : utf8(U'\uFFFD');
+      line += room ? glyph.text : text::utf8(U'\uFFFD');
       return room ? 2 : 1;
     case Glyph::Width::NarrowPair:
       line += glyph.text;
@@ -71,7 +71,7 @@ std::string screen_dump(const DisplayView& view) {
 
 std::optional<std::string> write_screen_dump(const DisplayView& view, const std::string& path) {
   const std::string dump = screen_dump(view);
-  return replace_whole_file(path, [&dump](std::FILE* file) -> std::optional<std::string> {
+  return text::replace_whole_file(path, [&dump](std::FILE* file) -> std::optional<std::string> {
     std::fwrite(dump.data(), 1, dump.size(), file);  // an error shows as the file is closed
     return std::nullopt;
   });

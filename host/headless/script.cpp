@@ -38,7 +38,7 @@ bool is_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-using platform::equal_ignoring_case;
+using text::equal_ignoring_case;
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
@@ -51,7 +51,7 @@ std::optional<KeyEvent> plain_key(std::string_view token) {
   }
   if (token.size() != 1 || token[0] <= ' ' || token[0] > '~') return std::nullopt;
   const char c = token[0];
-  return KeyEvent{.character = static_cast<uint8_t>(c), .shift = platform::is_ascii_upper(c)};
+  return KeyEvent{.character = static_cast<uint8_t>(c), .shift = text::is_ascii_upper(c)};
 }
 
 std::optional<KeyEvent> key(std::string_view token) {
@@ -64,9 +64,8 @@ std::optional<KeyEvent> key(std::string_view token) {
   }
   if (starts_with_ignoring_case(token, kCtrl)) {
     const std::string_view letter = token.substr(kCtrl.size());
-    if (letter.size() != 1 || !platform::is_ascii_letter(letter[0])) return std::nullopt;
-    return KeyEvent{.character = static_cast<uint8_t>(platform::ascii_lower(letter[0])),
-                    .ctrl = true};
+    if (letter.size() != 1 || !text::is_ascii_letter(letter[0])) return std::nullopt;
+    return KeyEvent{.character = static_cast<uint8_t>(text::ascii_lower(letter[0])), .ctrl = true};
   }
   return plain_key(token);
 }

@@ -120,7 +120,7 @@ BitmapFont BitmapFont::of_glyphs(const std::vector<std::pair<char32_t, FontGlyph
 
 std::variant<BitmapFont, std::string> BitmapFont::load_file(const std::string& path) {
   std::string bytes;
-  if (auto why = read_whole_file(path, bytes, kMostFontBytes)) {
+  if (auto why = text::read_whole_file(path, bytes, kMostFontBytes)) {
     return "cannot read the font " + path + ": " + *why + " (install the Debian package " +
            kFontPackage + " or set KOYOMI_FONT)";
   }

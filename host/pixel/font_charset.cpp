@@ -24,9 +24,9 @@ std::optional<char32_t> jis_x0201(uint32_t code) {
 }
 
 std::optional<char32_t> jis_x0208(uint32_t code) {
-  const uint16_t sjis = platform::jis_to_sjis(static_cast<uint16_t>(code));
+  const uint16_t sjis = text::jis_to_sjis(static_cast<uint16_t>(code));
   if (sjis == 0) return std::nullopt;
-  return host::sjis_to_unicode(sjis);
+  return text::sjis_to_unicode(sjis);
 }
 
 }  // namespace

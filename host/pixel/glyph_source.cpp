@@ -76,7 +76,7 @@ WideRows GlyphSource::wide(uint16_t code, const UserCharacters* user) const {
 }
 
 WideRows GlyphSource::wide_from_font(uint16_t code) const {
-  const std::optional<char32_t> c = sjis_to_unicode(code);
+  const std::optional<char32_t> c = text::sjis_to_unicode(code);
   if (!c) return replacement_box(16);
   if (auto piece = line_piece(*c)) return *piece;
   const FontGlyph* glyph = font_.find(*c);

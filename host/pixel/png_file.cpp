@@ -62,7 +62,7 @@ std::optional<std::string> write_png(const Image& image, const std::string& path
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
   png.flags = PNG_IMAGE_FLAG_FAST;  // a screen compresses well anyway; the time is worth more
-  return replace_whole_file(path, [&](std::FILE* file) -> std::optional<std::string> {
+  return text::replace_whole_file(path, [&](std::FILE* file) -> std::optional<std::string> {
     if (library->write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0) return std::nullopt;
     return std::string(png.message);
   });

@@ -56,7 +56,7 @@ char32_t printable(const std::string& text) {
 }
 
 bool ambiguous(char32_t c) {
-  return east_asian_width(c) == EastAsianWidth::Ambiguous;
+  return text::east_asian_width(c) == text::EastAsianWidth::Ambiguous;
 }
 
 char box_stand_in(char32_t c) {

@@ -89,7 +89,7 @@ std::optional<KeyEvent> byte_key(uint8_t byte) {
     const uint8_t base = byte <= 0x1A && byte != 0 ? 'a' - 1 : '@';
     return KeyEvent{KeyName::Character, static_cast<uint8_t>(base + byte), false, true};
   }
-  return KeyEvent{KeyName::Character, byte, platform::is_ascii_upper(byte), false};
+  return KeyEvent{KeyName::Character, byte, text::is_ascii_upper(byte), false};
 }
 
 std::optional<KeyEvent> tilde_key(int number) {

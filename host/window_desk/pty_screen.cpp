@@ -36,7 +36,7 @@ uint8_t pc98_colour(VTermScreen* screen, VTermColor colour) {
 // character; a blank for what Shift_JIS lacks.
 uint16_t text_code(char32_t c) {
   if (c == 0) return 0x20;
-  const std::optional<std::string> sjis = host::unicode_to_sjis(c);
+  const std::optional<std::string> sjis = text::unicode_to_sjis(c);
   if (!sjis || sjis->empty() || static_cast<uint8_t>((*sjis)[0]) < 0x20) return 0x20;
   if (sjis->size() == 1) return static_cast<uint8_t>((*sjis)[0]);
   return static_cast<uint16_t>(static_cast<uint8_t>((*sjis)[0]) << 8 |

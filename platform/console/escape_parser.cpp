@@ -54,7 +54,7 @@ void EscapeParser::take_ground(uint8_t byte, EscapeHandler& handler) {
     state_ = State::Escape;
   } else if (is_control(byte)) {
     handler.control(byte);
-  } else if (sjis_is_lead(byte)) {
+  } else if (text::sjis_is_lead(byte)) {
     state_ = State::Lead;
     lead_ = byte;
   } else {

@@ -68,7 +68,7 @@ class EscapeParser {
     if (state_ == State::Ground) {
       if (byte == kEsc) {
         state_ = State::Escape;
-      } else if (sjis_is_lead(byte)) {
+      } else if (text::sjis_is_lead(byte)) {
         state_ = State::Lead;
         lead_ = byte;
       } else {
@@ -107,7 +107,7 @@ class EscapeParser {
   // | trail) for the caller to print; returns 0, taking nothing, when no lead byte waits or the
   // byte cannot trail it.
   uint16_t take_trail(uint8_t byte) {
-    if (state_ != State::Lead || !sjis_is_trail(byte)) return 0;
+    if (state_ != State::Lead || !text::sjis_is_trail(byte)) return 0;
     state_ = State::Ground;
     return static_cast<uint16_t>(lead_ << 8 | byte);
   }

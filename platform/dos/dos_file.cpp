@@ -43,7 +43,7 @@ int target_error(const std::string& target, struct stat& status, bool& exists) {
 
 int create_temporary(const std::string& target, std::string& name) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    name = host::replacement_name(target, attempt);
+    name = text::replacement_name(target, attempt);
     const int fd =
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;

@@ -40,7 +40,7 @@ std::unique_ptr<DosTextFile> open_file(Machine::Devices& d, DiskSpace& disk, con
   const bool reading = mode == "r" || mode == "rt";
   const bool writing = mode == "w" || mode == "wt";
   if (!reading && !writing) return nullptr;
-  std::optional<std::string> host_path = resolve_dos_path(path, d.options.drives, writing);
+  std::optional<std::string> host_path = text::resolve_dos_path(path, d.options.drives, writing);
   if (!host_path) {
     d.failed_open = FailedOpen{path, "", ENOENT};
     if (writing) d.failed_writes.push_back(*d.failed_open);
@@ -192,7 +192,7 @@ bool close(Machine& machine, int handle) {
 
 bool remove(Machine& machine, const char* path) {
   std::optional<std::string> host_path =
-      resolve_dos_path(path, machine.devices().options.drives, false);
+      text::resolve_dos_path(path, machine.devices().options.drives, false);
   const bool ok = host_path && std::remove(host_path->c_str()) == 0;
   if (machine.devices().trace.enabled())
     machine.devices().trace.call("dos_remove", trace_quoted(path), ok_or_fail(ok));

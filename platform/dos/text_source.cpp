@@ -10,6 +10,12 @@
 namespace platform {
 namespace {
 
+using text::SjisEncoder;
+using text::TextEncoding;
+using text::TextReading;
+using text::utf8;
+using text::Utf8Decoder;
+
 constexpr size_t chunk_bytes = 4096;
 constexpr char32_t byte_order_mark = 0xFEFF;
 

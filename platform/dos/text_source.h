@@ -19,6 +19,7 @@ namespace platform {
 // program reads a byte of it. The file is looked through once to decide, then read from its
 // start again through the same open file; both stream.
 std::unique_ptr<ByteSource> open_text_source(const std::string& host_path,
-                                             const TextReading& reading, std::string& problem);
+                                             const text::TextReading& reading,
+                                             std::string& problem);
 
 }  // namespace platform

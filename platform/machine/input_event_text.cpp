@@ -28,7 +28,7 @@ std::string key_event_text(const KeyEvent& key) {
   const bool character = key.name == KeyName::Character;
   std::string text;
   if (key.ctrl) text += "ctrl+";
-  if (key.shift && !(character && is_ascii_upper(key.character))) text += "shift+";
+  if (key.shift && !(character && text::is_ascii_upper(key.character))) text += "shift+";
   if (character) return text + static_cast<char>(key.character);
   return text + kKeyNames[static_cast<size_t>(key.name)];
 }

@@ -42,13 +42,13 @@ struct MachineOptions {
   int rows = 25;                         // text rows the BIOS reports after the set-up, 20-31
   std::optional<CivilTime> clock_start;  // without it the host's local time runs
   bool clock_stands_still = false;       // with clock_start: only clock events move it
-  DriveMap drives;
+  text::DriveMap drives;
   std::string trace_path;  // empty: no trace
   // DOS memory for the program's allocations: what a 640 KB machine leaves a program once DOS,
   // its drivers and the program itself are loaded. Unset: no limit.
   std::optional<size_t> heap_limit = kDefaultHeapBytes;
   std::optional<size_t> disk_free;  // bytes that writes may add before the disk is full
-  TextReading text;                 // how files written on the host are read
+  text::TextReading text;           // how files written on the host are read
   HolidayRules holidays = HolidayRules::Law;
   WritingHold writing_hold;  // unset: nothing is held
 };

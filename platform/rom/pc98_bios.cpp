@@ -51,7 +51,7 @@ void cursor_display(Machine& machine, bool shown) {
 void define_character(Machine& machine, uint16_t jis_code, const uint8_t* record) {
   Machine::Devices& d = machine.devices();
   if (d.pc98_video) {
-    std::array<uint8_t, 32>& pattern = d.pc98_video->user_characters[jis_to_sjis(jis_code)];
+    std::array<uint8_t, 32>& pattern = d.pc98_video->user_characters[text::jis_to_sjis(jis_code)];
     std::copy(record + 2, record + 34, pattern.begin());
   }
   if (d.trace.enabled()) d.trace.call("pc98_define_character", trace_hex(jis_code));

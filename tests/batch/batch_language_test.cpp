@@ -71,7 +71,7 @@ const LanguageCase kCases[] = {
      .files = {{"c/MENU/menu.bat", "@echo off\r\necho 1" + kSjisMinus + "2\r\necho 3" + kSjisMinus +
                                        "4 > SJIS.TXT\r\n"}},
      .args = {"menu"},
-     .out = "1" + host::sjis_text_to_utf8(kSjisMinus).value_or("?") + "2\n",
+     .out = "1" + text::sjis_text_to_utf8(kSjisMinus).value_or("?") + "2\n",
      .left = {{"c/MENU/SJIS.TXT", "3" + kSjisMinus + "4 \n"}}},
     {.name = "PipesBetweenInternalCommandsAndHostPrograms",
      .files = {{"c/MENU/menu.bat",

@@ -14,10 +14,10 @@ std::string Dump::columns(int column, int row, int width) const {
   int at_column = 1;
   for (size_t i = 0; i < line.size() && at_column < column + width;) {
     const size_t start = i;
-    const char32_t code = host::utf8_next(line, i).value_or(U'\uFFFD');
+    const char32_t code = text::utf8_next(line, i).value_or(U'\uFFFD');
     if (i == start) ++i;  // a malformed byte counts as one column
     if (at_column >= column) out += line.substr(start, i - start);
-    at_column += host::is_wide(code) ? 2 : 1;
+    at_column += text::is_wide(code) ? 2 : 1;
   }
   return out;
 }

@@ -164,31 +164,31 @@ TEST(GlyphsTest, UserDefinedCharactersShowAsAShadeOfTheirDensity) {
 TEST(EastAsianWidthTest, ClassesOfWhatTheHostsShow) {
   struct WidthCase {
     char32_t c;
-    EastAsianWidth width;
+    text::EastAsianWidth width;
   };
   const WidthCase cases[] = {
-      {U'A', EastAsianWidth::Narrow},         {U'¥', EastAsianWidth::Narrow},
-      {U'ｱ', EastAsianWidth::Narrow},         {U'░', EastAsianWidth::Narrow},
-      {U'▒', EastAsianWidth::Ambiguous},      {U'█', EastAsianWidth::Ambiguous},
-      {U'━', EastAsianWidth::Ambiguous},      {U'①', EastAsianWidth::Ambiguous},
-      {U'\uFFFD', EastAsianWidth::Ambiguous}, {U'Α', EastAsianWidth::Ambiguous},
-      {U'\u3000', EastAsianWidth::Wide},      {U'〓', EastAsianWidth::Wide},
-      {U'亜', EastAsianWidth::Wide},          {U'ア', EastAsianWidth::Wide},
-      {U'Ａ', EastAsianWidth::Wide},          {U'￠', EastAsianWidth::Wide},
-      {U'\uFF60', EastAsianWidth::Wide},      {U'\uFF61', EastAsianWidth::Narrow},
-      {U'\u4DC0', EastAsianWidth::Narrow},    {U'\U00020000', EastAsianWidth::Wide},
+      {U'A', text::EastAsianWidth::Narrow},         {U'¥', text::EastAsianWidth::Narrow},
+      {U'ｱ', text::EastAsianWidth::Narrow},         {U'░', text::EastAsianWidth::Narrow},
+      {U'▒', text::EastAsianWidth::Ambiguous},      {U'█', text::EastAsianWidth::Ambiguous},
+      {U'━', text::EastAsianWidth::Ambiguous},      {U'①', text::EastAsianWidth::Ambiguous},
+      {U'\uFFFD', text::EastAsianWidth::Ambiguous}, {U'Α', text::EastAsianWidth::Ambiguous},
+      {U'\u3000', text::EastAsianWidth::Wide},      {U'〓', text::EastAsianWidth::Wide},
+      {U'亜', text::EastAsianWidth::Wide},          {U'ア', text::EastAsianWidth::Wide},
+      {U'Ａ', text::EastAsianWidth::Wide},          {U'￠', text::EastAsianWidth::Wide},
+      {U'\uFF60', text::EastAsianWidth::Wide},      {U'\uFF61', text::EastAsianWidth::Narrow},
+      {U'\u4DC0', text::EastAsianWidth::Narrow},    {U'\U00020000', text::EastAsianWidth::Wide},
   };
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<uint32_t>(c.c));
-    EXPECT_EQ(east_asian_width(c.c), c.width);
+    EXPECT_EQ(text::east_asian_width(c.c), c.width);
   }
 }
 
 TEST(GlyphsTest, Utf8EncodesEveryLength) {
-  EXPECT_EQ(utf8(U'A'), "A");
-  EXPECT_EQ(utf8(U'¥'), "\xC2\xA5");
-  EXPECT_EQ(utf8(U'亜'), "\xE4\xBA\x9C");
-  EXPECT_EQ(utf8(U'\U00020000'), "\xF0\xA0\x80\x80");
+  EXPECT_EQ(text::utf8(U'A'), "A");
+  EXPECT_EQ(text::utf8(U'¥'), "\xC2\xA5");
+  EXPECT_EQ(text::utf8(U'亜'), "\xE4\xBA\x9C");
+  EXPECT_EQ(text::utf8(U'\U00020000'), "\xF0\xA0\x80\x80");
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ TEST(HostSettingsTest, TheOtherChoices) {
   EXPECT_EQ(settings_of({{"KOYOMI_HOST", "headless"}}).host, "headless");
   EXPECT_EQ(settings_of({{"KOYOMI_AMBIGUOUS", "narrow"}}).ambiguous, AmbiguousWidth::Narrow);
   EXPECT_EQ(settings_of({{"KOYOMI_AMBIGUOUS", "ascii"}}).ambiguous, AmbiguousWidth::Ascii);
-  EXPECT_EQ(settings_of({}).machine.text.encoding, platform::TextEncoding::Auto);
+  EXPECT_EQ(settings_of({}).machine.text.encoding, text::TextEncoding::Auto);
   EXPECT_EQ(settings_of({{"KOYOMI_TEXT", "sjis"}}).machine.text.encoding,
-            platform::TextEncoding::ShiftJis);
+            text::TextEncoding::ShiftJis);
   EXPECT_EQ(settings_of({{"KOYOMI_TEXT", "utf-8"}}).machine.text.encoding,
-            platform::TextEncoding::Utf8);
+            text::TextEncoding::Utf8);
   EXPECT_EQ(settings_of({{"KOYOMI_HOLIDAYS", "fixed"}}).machine.holidays,
             platform::HolidayRules::Fixed);
   EXPECT_EQ(settings_of({{"KOYOMI_HOLIDAYS", "law"}}).machine.holidays,

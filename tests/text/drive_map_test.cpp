@@ -8,7 +8,7 @@
 
 #include "support/test_support.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 using testing_support::ScratchDir;
@@ -118,4 +118,4 @@ TEST(DriveMap, ReadsTheMappingsFromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace text

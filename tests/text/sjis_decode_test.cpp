@@ -31,7 +31,7 @@ TEST(SjisDecodeTest, KnownCodes) {
       {0x8130, std::nullopt},  // 30 is no trail byte
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host::sjis_to_unicode(c.code), c.character) << std::hex << c.code;
+    EXPECT_EQ(text::sjis_to_unicode(c.code), c.character) << std::hex << c.code;
   }
 }
 
@@ -46,10 +46,10 @@ TEST(SjisDecodeTest, EveryCodeAsTheSystemConverterGivesIt) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      const char32_t c = host::cp932::through_converter(converter, code);
-      const bool shown = c != host::cp932::kNoCharacter && !host::cp932::private_use(c);
+      const char32_t c = text::cp932::through_converter(converter, code);
+      const bool shown = c != text::cp932::kNoCharacter && !text::cp932::private_use(c);
       const std::optional<char32_t> expected = shown ? std::optional<char32_t>(c) : std::nullopt;
-      ASSERT_EQ(host::sjis_to_unicode(code), expected) << std::hex << code;
+      ASSERT_EQ(text::sjis_to_unicode(code), expected) << std::hex << code;
       characters += expected.has_value();
     }
   }

@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace platform {
+namespace text {
 namespace {
 
 TEST(SjisTest, KnownCodes) {
@@ -62,4 +62,4 @@ TEST(SjisTest, CodesOutsideTheLayoutGiveZero) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace text

@@ -41,7 +41,7 @@ TEST(UnicodeToSjis, EveryCharacterAsTheSystemConverterWritesIt) {
   for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     const std::optional<std::string> expected = through_converters(cp932, jis, c);
-    ASSERT_EQ(host::unicode_to_sjis(c), expected) << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(text::unicode_to_sjis(c), expected) << std::hex << static_cast<unsigned>(c);
     written += expected.has_value();
   }
   iconv_close(cp932);
@@ -55,15 +55,15 @@ TEST(UnicodeToSjis, AWrittenCharacterReadsBackAsItself) {
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       const std::optional<char32_t> c =
-          host::sjis_to_unicode(static_cast<uint16_t>(lead << 8 | trail));
+          text::sjis_to_unicode(static_cast<uint16_t>(lead << 8 | trail));
       if (!c) continue;
       ++characters;
-      const std::optional<std::string> sjis = host::unicode_to_sjis(*c);
+      const std::optional<std::string> sjis = text::unicode_to_sjis(*c);
       ASSERT_TRUE(sjis.has_value()) << std::hex << lead << trail;
-      const std::optional<std::string> back = host::sjis_text_to_utf8(*sjis);
+      const std::optional<std::string> back = text::sjis_text_to_utf8(*sjis);
       ASSERT_TRUE(back.has_value()) << std::hex << lead << trail;
       const std::optional<std::string> original =
-          host::sjis_text_to_utf8(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+          text::sjis_text_to_utf8(std::string{static_cast<char>(lead), static_cast<char>(trail)});
       EXPECT_EQ(back, original) << std::hex << lead << trail;
     }
   }

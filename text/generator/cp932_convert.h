@@ -1,6 +1,6 @@
 // One two-byte CP932 code through the C library's converter, as the built-in table keeps it:
 // the character when it is one below U+FFFF (the user-defined area's private use characters
-// among them); else host::cp932::kNoCharacter. Used to make the table and, in the tests, to check
+// among them); else text::cp932::kNoCharacter. Used to make the table and, in the tests, to check
 // it.
 #pragma once
 #include <iconv.h>
@@ -9,7 +9,7 @@
 
 #include "text/cp932_table.h"
 
-namespace host::cp932 {
+namespace text::cp932 {
 
 // `converter` converts from CP932 to UCS-4BE.
 inline char32_t through_converter(iconv_t converter, uint16_t code) {
@@ -29,4 +29,4 @@ inline char32_t through_converter(iconv_t converter, uint16_t code) {
   return c >= 0xFFFF ? kNoCharacter : c;
 }
 
-}  // namespace host::cp932
+}  // namespace text::cp932

@@ -1,5 +1,5 @@
-// Writes the C++ source of host::cp932::kToUnicode to standard output, each two-byte code through
-// the C library's CP932 converter, and of host::cp932::kFromUnicode, made from kToUnicode.
+// Writes the C++ source of text::cp932::kToUnicode to standard output, each two-byte code through
+// the C library's CP932 converter, and of text::cp932::kFromUnicode, made from kToUnicode.
 #include <iconv.h>
 
 #include <algorithm>
@@ -19,14 +19,14 @@ int preference(uint16_t code) {
 }
 
 // Each character of the table once, in character order, with the code it is written as.
-std::vector<host::cp932::Encoding> encodings_of(const char16_t* table) {
-  std::vector<host::cp932::Encoding> all;
+std::vector<text::cp932::Encoding> encodings_of(const char16_t* table) {
+  std::vector<text::cp932::Encoding> all;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      const char16_t c = table[host::cp932::slot_of(code)];
-      if (c != host::cp932::kNoCharacter) all.push_back({c, code});
+      const char16_t c = table[text::cp932::slot_of(code)];
+      if (c != text::cp932::kNoCharacter) all.push_back({c, code});
     }
   }
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
@@ -47,16 +47,16 @@ int main() {
     std::perror("cp932_table: no CP932 converter");
     return 1;
   }
-  static char16_t table[host::cp932::kLeads * host::cp932::kTrails];
+  static char16_t table[text::cp932::kLeads * text::cp932::kTrails];
   int found = 0;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      const char32_t c = trail == 0x7F ? host::cp932::kNoCharacter
-                                       : host::cp932::through_converter(converter, code);
-      table[host::cp932::slot_of(code)] = static_cast<char16_t>(c);
-      found += c != host::cp932::kNoCharacter;
+      const char32_t c = trail == 0x7F ? text::cp932::kNoCharacter
+                                       : text::cp932::through_converter(converter, code);
+      table[text::cp932::slot_of(code)] = static_cast<char16_t>(c);
+      found += c != text::cp932::kNoCharacter;
     }
   }
   iconv_close(converter);
@@ -67,20 +67,20 @@ int main() {
   }
   std::printf("// Made by text/generator/cp932_table_main.cpp; not to be edited.\n");
   std::printf("#include \"text/cp932_table.h\"\n\n");
-  std::printf("namespace host::cp932 {\n\nconst char16_t kToUnicode[kLeads * kTrails] = {\n");
+  std::printf("namespace text::cp932 {\n\nconst char16_t kToUnicode[kLeads * kTrails] = {\n");
   for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {
     std::printf("%s0x%04X,%s", i % 12 == 0 ? "    " : "", static_cast<unsigned>(table[i]),
                 i % 12 == 11 ? "\n" : " ");
   }
   std::printf("\n};\n\n");
-  const std::vector<host::cp932::Encoding> encodings = encodings_of(table);
+  const std::vector<text::cp932::Encoding> encodings = encodings_of(table);
   std::printf("const Encoding kFromUnicode[] = {\n");
   for (size_t i = 0; i < encodings.size(); ++i) {
     std::printf("%s{0x%04X, 0x%04X},%s", i % 4 == 0 ? "    " : "",
                 static_cast<unsigned>(encodings[i].character),
                 static_cast<unsigned>(encodings[i].code), i % 4 == 3 ? "\n" : " ");
   }
-  std::printf("\n};\nconst int kFromUnicodeCount = %zu;\n\n}  // namespace host::cp932\n",
+  std::printf("\n};\nconst int kFromUnicodeCount = %zu;\n\n}  // namespace text::cp932\n",
               encodings.size());
   return std::ferror(stdout) ? 1 : 0;
 }

@@ -63,10 +63,10 @@ size_t FakeTerminal::character(const std::string& bytes, size_t at) {
   const std::string text = bytes.substr(at, next - at);
   const char32_t c = *decoded;
   if (c >= 0x80 && c < 0xA0) ADD_FAILURE() << "a C1 control reached the terminal";
-  const EastAsianWidth width = east_asian_width(c);
-  put(text, width == EastAsianWidth::Wide        ? 2
-            : width == EastAsianWidth::Ambiguous ? ambiguous_width_
-                                                 : 1);
+  const text::EastAsianWidth width = text::east_asian_width(c);
+  put(text, width == text::EastAsianWidth::Wide        ? 2
+            : width == text::EastAsianWidth::Ambiguous ? ambiguous_width_
+                                                       : 1);
   return next;
 }
 

@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 
 using testing_support::ScratchDir;
+using text::TextEncoding;
+using text::TextReading;
 
 // A few characters of the host's table: enough to tell converted bytes from the file's own.
 std::optional<std::string> small_table(char32_t c) {

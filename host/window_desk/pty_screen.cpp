@@ -43,8 +43,12 @@ uint16_t text_code(char32_t c) {
                                static_cast<uint8_t>((*sjis)[1]));
 }
 
-void write_to_programs(const char* bytes, size_t length, void* user) {
-  const int master = *static_cast<int*>(user);
+}  // namespace
+
+void PtyScreen::write_to_programs(const char* bytes, size_t length, void* user) {
+  auto& screen = *static_cast<PtyScreen*>(user);
+  if (screen.on_interrupt_ && screen.carries_interrupt({bytes, length})) screen.on_interrupt_();
+  const int master = screen.master_;
   while (length > 0) {
     const ssize_t written = ::write(master, bytes, length);
     if (written < 0 && errno == EINTR) continue;
@@ -54,7 +58,14 @@ void write_to_programs(const char* bytes, size_t length, void* user) {
   }
 }
 
-}  // namespace
+// As the line discipline sees them: the interrupt character signals only while ISIG is on (a
+// program in raw mode gets it as a key).
+bool PtyScreen::carries_interrupt(std::string_view bytes) const {
+  termios modes{};
+  if (tcgetattr(slave_, &modes) != 0 || (modes.c_lflag & ISIG) == 0) return false;
+  const cc_t interrupt = modes.c_cc[VINTR];
+  return interrupt != _POSIX_VDISABLE && bytes.find(static_cast<char>(interrupt)) != bytes.npos;
+}
 
 PtyScreen::PtyScreen() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -73,7 +84,7 @@ PtyScreen::PtyScreen() {
   ioctl(slave_, TIOCSWINSZ, &size);
   terminal_ = vterm_new(kRows, kColumns);
   vterm_set_utf8(terminal_, 1);
-  vterm_output_set_callback(terminal_, write_to_programs, &master_);
+  vterm_output_set_callback(terminal_, write_to_programs, this);
   screen_ = vterm_obtain_screen(terminal_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);

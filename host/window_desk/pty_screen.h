@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,12 +43,20 @@ class PtyScreen {
   void type_key(int vterm_key, bool shift, bool ctrl);
   // The screen as the machine's text plane would hold it.
   platform::DisplayView view() const;
+  // Called when a key typed is the terminal's interrupt character (Ctrl+C) and the terminal
+  // signals it: the line discipline signals the programs' foreground group itself, but the
+  // runner, which is in no group of this terminal, is told through this.
+  void on_interrupt(std::function<void()> call) { on_interrupt_ = std::move(call); }
   // Hangs up whoever owns the terminal, as a closed terminal does (SIGHUP to its process
   // group), and closes the window's side.
   void hang_up();
 
  private:
+  static void write_to_programs(const char* bytes, size_t length, void* user);
+  bool carries_interrupt(std::string_view bytes) const;
+
   std::string problem_;
+  std::function<void()> on_interrupt_;
   int master_ = -1;
   int slave_ = -1;
   VTerm* terminal_ = nullptr;

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -307,8 +309,9 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
   Shared shared;
   Wakeup stop_reading;
   std::thread reader(read_output, screen.master(), stop_reading.fd(), std::ref(shared));
+  // Made here, before any key can be typed, so that its SIGINT note is there for the first one.
+  WindowTerminal terminal(shared);
   std::thread job([&] {
-    WindowTerminal terminal(shared);
     batch::Job batch_job(batch::Environment::from(environment), {.launcher = "koyomi"}, terminal);
     const int code = batch_job.run(batch_file, arguments);
     std::fflush(stdout);
@@ -320,6 +323,10 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
     shared.changed.notify_all();
     shared.wakeup.wake();
   });
+  // Ctrl+C in the window reaches the runner as a terminal's reaches it: SIGINT, on the job's
+  // thread, whose key wait or child wait it interrupts.
+  const pthread_t job_thread = job.native_handle();
+  screen.on_interrupt([job_thread] { pthread_kill(job_thread, SIGINT); });
   Desk desk(*system, *picture, screen, shared);
   desk.run();
   stop_reading.wake();

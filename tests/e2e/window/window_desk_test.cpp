@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "host/pixel/bitmap_font.h"
@@ -181,6 +182,55 @@ TEST_F(WindowDeskTest, TheLauncherTakesItsSettingsFromTheJobsEnvironment) {
   EXPECT_EQ(desk->wait_exit(8000ms), 1) << desk->stderr_text();
   EXPECT_TRUE(dir_.exists("shot.txt")) << "the launcher did not take the job's KOYOMI_SCREEN";
   EXPECT_EQ(dir_.read("ended.txt"), "ENDED\n");
+}
+
+// Ctrl+C typed in the window does what it does on a terminal: it interrupts the runner's own
+// key wait, and signals a running program (whose end the runner then notices); either way the
+// runner asks, and the answer decides whether the job goes on.
+TEST_F(WindowDeskTest, CtrlCInTheWindowAsksWhetherToEndTheJob) {
+  struct Case {
+    const char* name;
+    const char* waiting;  // the batch file's line that waits
+    const char* answer;   // the key typed to the question
+    bool goes_on;
+  };
+  const Case cases[] = {
+      {"the runner's own PAUSE, ended", "pause", "y", false},
+      {"a running program, the job going on", "sh sleeper.sh", "n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.file("on.txt"));
+    std::filesystem::remove(dir_.file("sleeper.pid"));
+    dir_.write("ctrlc.bat", std::string("@echo off\r\necho WAITING\r\n") + c.waiting +
+                                "\r\necho GOES ON> on.txt\r\n");
+    auto desk = start_desk("ctrlc.bat");
+    const auto window = Window::find(server_, "Koyomi", 8000ms);
+    ASSERT_TRUE(window) << desk->stderr_text();
+    expect_rows(*window, {row_picture("WAITING", 7)});
+    const bool program = std::string(c.waiting) != "pause";
+    pid_t sleeper = 0;
+    if (program) {
+      const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+      while (!dir_.exists("sleeper.pid") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+      }
+      sleeper = std::stoi(dir_.read("sleeper.pid"));
+    } else {
+      expect_rows(*window, {row_picture("Press any key to continue . . .", 7)});
+    }
+    window->keys({"ctrl+c"});
+    expect_rows(*window,
+                {row_picture(
+                    program ? "^CTerminate batch job (Y/N)? " : "Terminate batch job (Y/N)? ", 7)});
+    if (program) {
+      EXPECT_FALSE(process_running(sleeper)) << "the program was not interrupted";
+    }
+    window->keys({c.answer});
+    ASSERT_TRUE(desk->wait_exit(8000ms).has_value()) << "the job did not end";
+    EXPECT_EQ(dir_.exists("on.txt"), c.goes_on);
+    EXPECT_EQ(desk->stderr_text(), "");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -298,13 +299,32 @@ WindowSystem::~WindowSystem() {
   if (video_ready_ && !window_lost()) sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The font is read on a thread of its own while SDL and the display start, the two longest
+// steps before the first frame; a missing font is still the problem named first.
 std::unique_ptr<WindowSystem> WindowSystem::open(const HostSettings& settings,
                                                  std::string& problem) {
-  auto font = pixel::BitmapFont::load(pixel::font_path_or_default(settings.font_path));
+  auto font_load =
+      std::async(std::launch::async, [path = pixel::font_path_or_default(settings.font_path)] {
+        return pixel::BitmapFont::load(path);
+      });
+  std::string display_problem;
+  std::unique_ptr<WindowSystem> system = open_display(display_problem);
+  auto font = font_load.get();
   if (const auto* why = std::get_if<std::string>(&font)) {
     problem = *why;
     return nullptr;
   }
+  if (!system) {
+    problem = display_problem;
+    return nullptr;
+  }
+  system->options_ = settings.window;
+  system->font_ =
+      std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font)));
+  return system;
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::open_display(std::string& problem) {
   const WindowSystems systems = window_systems();
   if (systems.drivers.empty()) {
     problem = "no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -318,10 +338,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(const HostSettings& settings,
     problem = "cannot open the display " + systems.displays + ": " + sdl().GetError();
     return nullptr;
   }
-  system->options_ = settings.window;
   system->display_ = systems.displays;
-  system->font_ =
-      std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font)));
   return system;
 }
 

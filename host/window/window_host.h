@@ -46,6 +46,8 @@ class WindowSystem {
 
  private:
   WindowSystem();
+  // SDL loaded and its video started on the display the environment names.
+  static std::unique_ptr<WindowSystem> open_display(std::string& problem);
 
   bool video_ready_ = false;
   WindowOptions options_;

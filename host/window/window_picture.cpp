@@ -149,9 +149,18 @@ void WindowPicture::paint(SDL_Surface* surface, const Layout& at, const pixel::A
     source_x[x - area.x1] = picture_point({x - at.origin.x, 0}, at.shown, picture_).x;
   }
   const int bytes = surface->format->BytesPerPixel;
+  const size_t span = static_cast<size_t>(area.x2 - area.x1) * bytes;
+  // A row scaled from the same picture row as the one above it is that row again: copied whole.
+  int previous_source_y = -1;
   for (int y = area.y1; y < area.y2; ++y) {
     const int source_y = picture_point({0, y - at.origin.y}, at.shown, picture_).y;
     auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    if (source_y == previous_source_y) {
+      const size_t start = static_cast<size_t>(area.x1) * bytes;
+      std::memcpy(row + start, row - surface->pitch + start, span);
+      continue;
+    }
+    previous_source_y = source_y;
     for (int x = area.x1; x < area.x2; ++x) {
       const uint32_t rgb = image_->at(source_x[x - area.x1], source_y);
       const uint32_t pixel = same_format ? rgb | 0xFF000000u

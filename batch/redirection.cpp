@@ -99,7 +99,7 @@ std::optional<std::string> Job::open_redirections(const CommandPart& part, Strea
       return std::nullopt;
     }
     if (names_unmapped_drive(part.output->target, place_.drives())) {
-      return "Invalid drive specification";
+      return "Invalid drive";
     }
     const std::optional<std::string> host =
         device == Device::Null

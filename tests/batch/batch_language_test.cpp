@@ -58,7 +58,7 @@ const LanguageCase kCases[] = {
                                         "echo lost > Q:\\X.TXT", "echo after"})}},
      .args = {"menu"},
      .out = "after\n",
-     .err = "Path not found\nPath not found\nFile not found\nInvalid drive specification\n",
+     .err = "Path not found\nPath not found\nFile not found\nInvalid drive\n",
      .gone = {"c/MENU/RAN.TXT"}},
     {.name = "QuotesAndValuesHoldNoOperators",
      .files = {{"c/MENU/menu.bat",

@@ -12,10 +12,10 @@ namespace batch {
 namespace {
 
 // "own {value} own": the part in braces marked as a value's bytes.
-LineText marked(std::string_view spec) {
+LineText marked(std::string_view text) {
   LineText line;
   bool in_value = false;
-  for (const char c : spec) {
+  for (const char c : text) {
     if (c == '{' || c == '}') {
       in_value = c == '{';
     } else {

@@ -118,6 +118,18 @@ class WindowDeskTest : public testing::Test {
   }
 
   XServer server_;
+  // The sleeper's pid once its line is whole in sleeper.pid (the shell's redirection makes the
+  // file before echo writes it); 0 when it never comes.
+  pid_t sleeper_pid() const {
+    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    for (;;) {
+      const std::string line = dir_.exists("sleeper.pid") ? dir_.read("sleeper.pid") : "";
+      if (!line.empty() && line.back() == '\n') return std::stoi(line);
+      if (std::chrono::steady_clock::now() >= deadline) return 0;
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
   testing_support::ScratchDir dir_;
   std::unique_ptr<host::pixel::BitmapFont> font_;
 };
@@ -147,11 +159,8 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
   expect_menu_highlighting(*window, 1);
   window->keys({"Down", "Return"});
   expect_rows(*window, {row_picture("SLEEPING", 7)});
-  const auto deadline = std::chrono::steady_clock::now() + 8000ms;
-  while (!dir_.exists("sleeper.pid") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
-  const pid_t sleeper = std::stoi(dir_.read("sleeper.pid"));
+  const pid_t sleeper = sleeper_pid();
+  ASSERT_GT(sleeper, 0);
   ASSERT_TRUE(process_running(sleeper));
   window->close();
   EXPECT_EQ(desk->wait_exit(30000ms), 129);
@@ -211,11 +220,8 @@ TEST_F(WindowDeskTest, CtrlCInTheWindowAsksWhetherToEndTheJob) {
     const bool program = std::string(c.waiting) != "pause";
     pid_t sleeper = 0;
     if (program) {
-      const auto deadline = std::chrono::steady_clock::now() + 8000ms;
-      while (!dir_.exists("sleeper.pid") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(20ms);
-      }
-      sleeper = std::stoi(dir_.read("sleeper.pid"));
+      sleeper = sleeper_pid();
+      ASSERT_GT(sleeper, 0);
     } else {
       expect_rows(*window, {row_picture("Press any key to continue . . .", 7)});
     }

@@ -30,6 +30,7 @@
 #include "host/window/window_wait.h"
 #include "host/window/x11_faults.h"
 #include "host/window_desk/desk_keys.h"
+#include "host/window_desk/job_time_zone.h"
 #include "host/window_desk/pty_screen.h"
 
 namespace host::window_desk {
@@ -230,10 +231,10 @@ void Desk::take_events() {
   }
 }
 
-// The launcher on a new machine in this window, as "koyomi" with the job's arguments and its
-// settings from the job's environment (what a SET before it gave), as a child would have them;
-// the process's own environment stays as it was. The desk's own screen is drawn whole again
-// after it.
+// The launcher on a new machine in this window, as "koyomi" with the job's arguments, its
+// settings from the job's environment (what a SET before it gave) and the local time of the
+// job's TZ, as a child would have them; the process's own environment is as it was after it
+// (job_time_zone.h). The desk's own screen is drawn whole again after it.
 void Desk::run_launcher(const LauncherRun& run) {
   std::vector<std::string> words{"koyomi"};
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
@@ -257,7 +258,10 @@ void Desk::run_launcher(const LauncherRun& run) {
       koyomi_main(static_cast<int>(words.size()), argv.data());
     };
     bool closed = false;
-    code = system_.run(std::get<host::HostSettings>(settings), program, closed);
+    {
+      const ProcessTimeZone zone(time_zone_in(run.environment));
+      code = system_.run(std::get<host::HostSettings>(settings), program, closed);
+    }
     if (closed) hang_up();
   }
   changes_ = pixel::PictureChanges();

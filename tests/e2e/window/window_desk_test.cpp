@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/pixel/bitmap_font.h"
+#include "host/pixel/png_file.h"
 #include "host/pixel/renderer.h"
 #include "support/test_support.h"
 #include "x_session.h"
@@ -191,6 +192,65 @@ TEST_F(WindowDeskTest, TheLauncherTakesItsSettingsFromTheJobsEnvironment) {
   EXPECT_EQ(desk->wait_exit(8000ms), 1) << desk->stderr_text();
   EXPECT_TRUE(dir_.exists("shot.txt")) << "the launcher did not take the job's KOYOMI_SCREEN";
   EXPECT_EQ(dir_.read("ended.txt"), "ENDED\n");
+}
+
+// The launcher's side pane (the calendar, the day in block digits and the clock: columns 54 to
+// 77 of rows 1 to 23) in a 640 x 400 picture of its screen.
+Image side_pane(const Image& screen) {
+  constexpr int kLeft = 54 * 8, kTop = 16, kWidth = 24 * 8, kHeight = 23 * 16;
+  Image pane(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) pane.pixels[y * kWidth + x] = screen.at(kLeft + x, kTop + y);
+  }
+  return pane;
+}
+
+// The launcher in the desk's process keeps the local time of the job's TZ, as a child of the
+// job would: not that of the TZ the desk was started with, and the C library's default zone
+// when the job has no TZ. Its side pane is compared with that of the launcher run headless with
+// the job's TZ, until the two show the same second.
+TEST_F(WindowDeskTest, TheLaunchersClockFollowsTheJobsTimeZone) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> zone;  // the job's TZ
+  };
+  const Case cases[] = {
+      {"a zone nine hours ahead", "UTC-9"},
+      {"one five and a half hours behind", "XST5:30"},
+      {"none: the C library's default zone", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("zone.bat",
+               "@echo off\r\nset TZ=" + c.zone.value_or("") + "\r\nkoyomi menu.cfg\r\n");
+    Launcher desk(server_, dir_.path(), {"zone.bat"},
+                  {{"TZ", "UTC+3"}, {"KOYOMI_DRIVE_C", dir_.path()}, {"PATH", "/usr/bin:/bin"}},
+                  KOYOMI_BATCH_BINARY);
+    const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+    ASSERT_TRUE(window) << desk.stderr_text();
+    expect_menu_highlighting(*window, 1);
+    std::vector<std::string> child{"-u", "TZ"};
+    if (c.zone) child.push_back("TZ=" + *c.zone);
+    child.insert(child.end(), {KOYOMI_BINARY, "menu.cfg"});
+    const std::string reference = dir_.file("child.png");
+    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    bool same = false;
+    while (!same && std::chrono::steady_clock::now() < deadline) {
+      const auto shown = scaled_down(window->pixels(), kScale);
+      testing_support::run_binary("/usr/bin/env", child,
+                                  {{"KOYOMI_HOST", "headless"},
+                                   {"KOYOMI_DRIVE_C", dir_.path()},
+                                   {"KOYOMI_SCREEN", reference}},
+                                  dir_.path());
+      const auto expected = host::pixel::read_png(reference);
+      ASSERT_TRUE(expected && expected->width == 640) << "the headless launcher drew no picture";
+      same =
+          shown && shown->width == 640 && side_pane(*shown).pixels == side_pane(*expected).pixels;
+    }
+    EXPECT_TRUE(same) << "the launcher in the window never showed the time the job's child shows";
+    window->keys({"Escape"});
+    EXPECT_EQ(desk.wait_exit(8000ms), 1) << desk.stderr_text();
+  }
 }
 
 // Ctrl+C typed in the window does what it does on a terminal: it interrupts the runner's own

@@ -31,12 +31,15 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// The test's environment without the launcher's settings and displays, plus `env`.
+// The test's environment without the launcher's settings, displays and the names `env` sets
+// (getenv would find the test's first), plus `env`.
 std::vector<std::string> child_environment(const Environment& env) {
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "KOYOMI_", 7) == 0 || std::strncmp(*e, "DISPLAY=", 8) == 0 ||
-        std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("KOYOMI_") || entry.starts_with("DISPLAY=") ||
+        entry.starts_with("WAYLAND_DISPLAY=") ||
+        env.contains(std::string(entry.substr(0, entry.find('='))))) {
       continue;
     }
     result.emplace_back(*e);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,20 @@ uint16_t text_code(char32_t c) {
                                static_cast<uint8_t>((*sjis)[1]));
 }
 
+// The cell a cursor at `column` stands on: the left of a wide character when on its right.
+size_t cursor_cell(const platform::DisplayView& view, int row, int column) {
+  const size_t at = static_cast<size_t>(row) * PtyScreen::kColumns + static_cast<size_t>(column);
+  return view.cells[at].part == platform::CellPart::Right && column > 0 ? at - 1 : at;
+}
+
 }  // namespace
+
+int PtyScreen::set_property(int property, void* value, void* user) {
+  if (property == VTERM_PROP_CURSORVISIBLE) {
+    static_cast<PtyScreen*>(user)->cursor_shown_ = static_cast<VTermValue*>(value)->boolean != 0;
+  }
+  return 1;
+}
 
 void PtyScreen::write_to_programs(const char* bytes, size_t length, void* user) {
   auto& screen = *static_cast<PtyScreen*>(user);
@@ -86,6 +100,14 @@ PtyScreen::PtyScreen() {
   vterm_set_utf8(terminal_, 1);
   vterm_output_set_callback(terminal_, write_to_programs, this);
   screen_ = vterm_obtain_screen(terminal_);
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp property, VTermValue* value, void* user) {
+      return set_property(property, value, user);
+    };
+    return callbacks;
+  }();
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 }
@@ -140,6 +162,16 @@ platform::DisplayView PtyScreen::view() const {
         right.part = platform::CellPart::Right;
         ++column;
       }
+    }
+  }
+  if (cursor_shown_) {
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &cursor);
+    const size_t at = cursor_cell(view, std::clamp(cursor.row, 0, kRows - 1),
+                                  std::clamp(cursor.col, 0, kColumns - 1));
+    view.cells[at].reverse = !view.cells[at].reverse;
+    if (view.cells[at].part == platform::CellPart::Left) {
+      view.cells[at + 1].reverse = view.cells[at].reverse;
     }
   }
   return view;

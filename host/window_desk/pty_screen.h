@@ -4,7 +4,8 @@
 //
 // The PC-98's text plane has eight digital colours and no background colour: a cell's colour is
 // the nearest of the eight to the program's (ANSI 1 red shows as PC-98 red), a cell with a
-// background of its own shows reversed, as the machine showed highlighted text.
+// background of its own shows reversed, as the machine showed highlighted text. The cursor, while
+// the programs leave it shown, is its cell reversed.
 #pragma once
 #include <sys/types.h>
 
@@ -53,6 +54,7 @@ class PtyScreen {
 
  private:
   static void write_to_programs(const char* bytes, size_t length, void* user);
+  static int set_property(int property, void* value, void* user);
   bool carries_interrupt(std::string_view bytes) const;
 
   std::string problem_;
@@ -62,6 +64,7 @@ class PtyScreen {
   VTerm* terminal_ = nullptr;
   VTermScreen* screen_ = nullptr;
   uint64_t generation_ = 1;
+  bool cursor_shown_ = true;
 };
 
 }  // namespace host::window_desk

@@ -38,7 +38,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kExitHungUp = 128 + 1;  // as a shell reports a job ended by SIGHUP
+constexpr int kExitHungUp = 128 + 1;           // as a shell reports a job ended by SIGHUP
+constexpr const char* kFreshScreen = "\033c";  // the terminal's full reset
 // How long the job has to end after the hang-up before the desk ends without it.
 constexpr auto kJobEndAfterHangUp = 3s;
 
@@ -111,6 +112,11 @@ class WindowTerminal final : public batch::JobTerminal {
   explicit WindowTerminal(Shared& shared) : shared_(shared) {}
   std::optional<int> run_launcher(const std::vector<std::string>& arguments,
                                   const std::vector<std::string>& environment) override {
+    // The screen the next program finds is fresh, as after the menu on the machine: blank, the
+    // cursor at the top left, every mode as at start (a full reset), and what the launcher says
+    // lands on it. Sent through the programs' own stream, it comes after all they wrote.
+    std::fputs(kFreshScreen, stdout);
+    std::fflush(stdout);
     std::unique_lock<std::mutex> hold(shared_.lock);
     if (shared_.hung_up) return kExitHungUp;
     shared_.launcher = LauncherRun{arguments, environment};
@@ -163,11 +169,11 @@ void Desk::run() {
       launcher.swap(shared_.launcher);
       output.swap(shared_.output);
     }
+    screen_.take_output(output);
     if (launcher) {
       run_launcher(*launcher);
       continue;
     }
-    screen_.take_output(output);
     show_screen();
     take_events();
     if (window::window_lost() && !shared_.hung_up) hang_up();
@@ -278,6 +284,15 @@ void Desk::hang_up() {
   screen_.hang_up();
 }
 
+// The job's environment, but for TERM: its programs' terminal is the window's, which libvterm
+// keeps with xterm's sequences in the PC-98's eight colours, whatever terminal (or none, from a
+// desktop launcher) started the desk.
+batch::Environment job_environment(char** environment) {
+  batch::Environment result = batch::Environment::from(environment);
+  [[maybe_unused]] const bool set = result.set("TERM", "xterm");
+  return result;
+}
+
 }  // namespace
 
 int run_window_desk(const std::string& batch_file, const std::vector<std::string>& arguments,
@@ -316,7 +331,7 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
   // Made here, before any key can be typed, so that its SIGINT note is there for the first one.
   WindowTerminal terminal(shared);
   std::thread job([&] {
-    batch::Job batch_job(batch::Environment::from(environment), {.launcher = "koyomi"}, terminal);
+    batch::Job batch_job(job_environment(environment), {.launcher = "koyomi"}, terminal);
     const int code = batch_job.run(batch_file, arguments);
     std::fflush(stdout);
     {

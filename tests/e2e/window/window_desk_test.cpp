@@ -24,10 +24,11 @@ constexpr int kScale = 2;
 using testing_support::process_running;
 
 // Entry 1 prints a line from the interpreter and one in red from a host program, then pauses;
-// entry 2 says it runs and sleeps, its pid in a file.
+// entry 2 says it runs and sleeps, its pid in a file; entry 3 prints the TERM its programs get.
 constexpr const char* kDefinition =
     "#01\r\n Lines\r\necho ALPHA LINE\r\nprintf '\\033[31mBETA LINE\\033[0m\\n'\r\npause\r\n"
-    "#02\r\n Sleeper\r\necho SLEEPING\r\nsh sleeper.sh\r\n";
+    "#02\r\n Sleeper\r\necho SLEEPING\r\nsh sleeper.sh\r\n"
+    "#03\r\n Terminal\r\nsh -c 'echo TERM=$TERM'\r\npause\r\n";
 constexpr const char* kDesk =
     "@echo off\r\n:again\r\nkoyomi menu.cfg\r\nif errorlevel 1 goto end\r\nmenuwork\r\n:end\r\n";
 
@@ -41,8 +42,8 @@ class WindowDeskTest : public testing::Test {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
     if (!server_.start_window_manager()) GTEST_SKIP() << "no window manager (openbox)";
     dir_.write("menu.def", kDefinition);
-    dir_.write("menu.cfg", "Desk\r\nC:\\MENU\r\n" + dir_.path() + "\r\nmenu\r\n" +
-                               dir_.file("menu.def") + "\r\n");
+    dir_.write("menu.cfg",
+               "Desk\r\nC:\\\r\n" + dir_.path() + "\r\nmenu\r\n" + dir_.file("menu.def") + "\r\n");
     dir_.write("menu.bat", kDesk);
     dir_.write("sleeper.sh", "echo $$ > sleeper.pid\nexec sleep 60\n");
     auto font = host::pixel::BitmapFont::load(host::pixel::kDefaultFontPath);
@@ -54,12 +55,13 @@ class WindowDeskTest : public testing::Test {
     return std::make_unique<Launcher>(server_, dir_.path(), std::vector<std::string>{batch_file},
                                       Environment{{"KOYOMI_CLOCK", "1991-05-06T10:00:00"},
                                                   {"KOYOMI_DRIVE_C", dir_.path()},
-                                                  {"PATH", "/usr/bin:/bin"}},
+                                                  {"PATH", "/usr/bin:/bin"},
+                                                  {"TERM", "vt52"}},  // another terminal's
                                       KOYOMI_BATCH_BINARY);
   }
 
-  // The 640 x 16 picture of a text row holding `text` in PC-98 text colour `colour`, as the
-  // launcher's renderer draws it.
+  // The picture of `text` at the start of a text row, in PC-98 text colour `colour`, as the
+  // launcher's renderer draws it: its cells only, so that the cursor after it is no part of it.
   Image row_picture(const std::string& text, uint8_t colour) const {
     platform::DisplayView view;
     view.palette = platform::Palette::pc98_digital();
@@ -69,18 +71,24 @@ class WindowDeskTest : public testing::Test {
       view.cells[i].fg = colour;
     }
     const Image screen = host::pixel::Renderer(*font_).render(view);
-    Image row(640, 16);
-    std::copy_n(screen.pixels.begin(), 640 * 16, row.pixels.begin());
+    const int width = static_cast<int>(text.size()) * 8;
+    Image row(width, 16);
+    for (int y = 0; y < 16; ++y) {
+      std::copy_n(screen.pixels.begin() + y * 640, width, row.pixels.begin() + y * width);
+    }
     return row;
   }
 
   // The text row of the window's picture that shows `expected`; -1 when none does.
   static int row_showing(const Image& shown, const Image& expected) {
     for (int row = 0; row < 25; ++row) {
-      if (std::equal(expected.pixels.begin(), expected.pixels.end(),
-                     shown.pixels.begin() + row * 16 * 640)) {
-        return row;
+      bool same = true;
+      for (int y = 0; same && y < 16; ++y) {
+        const auto line = expected.pixels.begin() + y * expected.width;
+        same = std::equal(line, line + expected.width,
+                          shown.pixels.begin() + (row * 16 + y) * shown.width);
       }
+      if (same) return row;
     }
     return -1;
   }
@@ -108,9 +116,9 @@ class WindowDeskTest : public testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 8000ms;
     while (std::chrono::steady_clock::now() < deadline) {
       const auto shown = scaled_down(window.pixels(), kScale);
-      // Slot n's bar runs along text row n + 3 to column 53 (the test menu's layout).
+      // Slot n's bar runs along text row 2n + 2 to column 53 (the test menu's layout).
       if (shown && shown->height == 400 && shown->at(0, 0) == 0x222266 &&
-          shown->at(400, (slot + 3) * 16 + 8) == 0xFFFF00) {
+          shown->at(400, (2 * slot + 2) * 16 + 8) == 0xFFFF00) {
         return;
       }
       std::this_thread::sleep_for(50ms);
@@ -151,6 +159,33 @@ TEST_F(WindowDeskTest, AChosenEntryRunsInTheWindowAndTheMenuComesBackInIt) {
   EXPECT_EQ(desk->wait_exit(8000ms), 1);
   EXPECT_EQ(dir_.read("menu_lt.ini"), "2\r\n");
   EXPECT_EQ(desk->stderr_text(), "");  // the terminal that started the desk: untouched
+}
+
+// Each program after the menu finds the window's terminal as the first did: a fresh screen, its
+// output from the top, nothing of an earlier program's left on it, and a TERM that names the
+// terminal it is on, not the one the desk started from.
+TEST_F(WindowDeskTest, AProgramAfterTheMenuStartsOnAFreshScreenOfTheWindowsOwnTerminal) {
+  auto desk = start_desk();
+  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  ASSERT_TRUE(window) << desk->stderr_text();
+  expect_menu_highlighting(*window, 1);
+  window->keys({"Return"});
+  expect_rows(*window, {row_picture("ALPHA LINE", 7)});
+  expect_rows(*window, {row_picture("Press any key to continue . . .", 7)});
+  window->keys({"space"});
+  expect_menu_highlighting(*window, 1);
+  window->keys({"Down", "Down", "Return"});
+  expect_rows(*window,
+              {row_picture("TERM=xterm", 7), row_picture("Press any key to continue . . .", 7)});
+  const auto shown = scaled_down(window->pixels(), kScale);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(row_showing(*shown, row_picture("TERM=xterm", 7)), 0);
+  EXPECT_EQ(row_showing(*shown, row_picture("ALPHA LINE", 7)), -1)
+      << "the earlier program's output is still on the screen";
+  window->keys({"space"});
+  expect_menu_highlighting(*window, 3);
+  window->keys({"Escape"});
+  EXPECT_EQ(desk->wait_exit(8000ms), 1);
 }
 
 TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {

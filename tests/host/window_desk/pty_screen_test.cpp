@@ -1,0 +1,63 @@
+// The window desk's terminal screen as the window draws it: the cursor, where the programs leave
+// it shown, and the full reset that gives the next program after the menu a fresh screen.
+#include "host/window_desk/pty_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace host::window_desk {
+namespace {
+
+// The cells of row 0 that show reversed, by column.
+std::vector<int> reversed_columns(const PtyScreen& screen) {
+  const platform::DisplayView view = screen.view();
+  std::vector<int> columns;
+  for (int column = 0; column < PtyScreen::kColumns; ++column) {
+    if (view.at(column, 0).reverse) columns.push_back(column);
+  }
+  return columns;
+}
+
+TEST(PtyScreenTest, TheCursorShowsAsItsCellReversedWhileTheProgramsLeaveItShown) {
+  struct Case {
+    const char* name;
+    std::string output;
+    std::vector<int> reversed;
+  };
+  const Case cases[] = {
+      {"at the start", "", {0}},
+      {"after a prompt", "C:\\>", {4}},
+      {"on a reversed cell, shown plain", "ab\033[7mc\033[0m\033[D", {}},
+      {"on the right half of a wide character, both halves", "\xe6\x97\xa5\033[D", {0, 1}},
+      {"hidden", "ab\033[?25l", {}},
+      {"shown again", "ab\033[?25l\033[?25h", {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen screen;
+    ASSERT_EQ(screen.problem(), "");
+    screen.take_output(c.output);
+    EXPECT_EQ(reversed_columns(screen), c.reversed);
+  }
+}
+
+// What the window desk sends before each launcher run, after whatever a program left.
+TEST(PtyScreenTest, AFullResetLeavesABlankScreenWithTheCursorShownAtTheTopLeft) {
+  PtyScreen screen;
+  ASSERT_EQ(screen.problem(), "");
+  // A program that left the alternate screen up, the cursor hidden and red ink, after a line.
+  screen.take_output("OLD LINE\r\n\033[?1049h\033[?25l\033[31mFULL SCREEN\033c");
+  const platform::DisplayView view = screen.view();
+  for (const platform::DisplayCell& cell : view.cells) {
+    ASSERT_EQ(cell.code, 0x20);
+  }
+  EXPECT_EQ(reversed_columns(screen), std::vector<int>{0});
+  screen.take_output("NEW");
+  EXPECT_EQ(screen.view().at(0, 0).code, 'N');
+  EXPECT_EQ(screen.view().at(0, 0).fg, 7);  // the ink as at start, not the program's red
+}
+
+}  // namespace
+}  // namespace host::window_desk

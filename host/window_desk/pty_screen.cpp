@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "text/sjis_text.h"
+#include "text/text_encoding.h"
 
 namespace host::window_desk {
 namespace {
@@ -175,6 +176,25 @@ platform::DisplayView PtyScreen::view() const {
     }
   }
   return view;
+}
+
+std::string PtyScreen::text() const {
+  std::string text;
+  size_t end = 0;  // past the last line that is not blank
+  for (int row = 0; row < kRows; ++row) {
+    std::string line;
+    for (int column = 0; column < kColumns; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, {row, column}, &cell);
+      if (cell.chars[0] == static_cast<uint32_t>(-1)) continue;  // the right of a wide one
+      line += cell.chars[0] == 0 ? std::string(" ") : text::utf8(cell.chars[0]);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+    if (!line.empty()) end = text.size();
+  }
+  text.resize(end);
+  return text;
 }
 
 void PtyScreen::hang_up() {

@@ -44,6 +44,9 @@ class PtyScreen {
   void type_key(int vterm_key, bool shift, bool ctrl);
   // The screen as the machine's text plane would hold it.
   platform::DisplayView view() const;
+  // The screen's text in UTF-8, a line for each row down to the last that is not blank, each
+  // without its trailing blanks; empty for a blank screen.
+  std::string text() const;
   // Called when a key typed is the terminal's interrupt character (Ctrl+C) and the terminal
   // signals it: the line discipline signals the programs' foreground group itself, but the
   // runner, which is in no group of this terminal, is told through this.

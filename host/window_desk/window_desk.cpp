@@ -5,7 +5,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -40,6 +42,12 @@ using namespace std::chrono_literals;
 
 constexpr int kExitHungUp = 128 + 1;           // as a shell reports a job ended by SIGHUP
 constexpr const char* kFreshScreen = "\033c";  // the terminal's full reset
+// Written by the job after its last output: the reader knows it has all of it when this comes
+// (an application program command string, which no program here sends, and which never reaches
+// the screen).
+constexpr std::string_view kEndOfOutput = "\033_koyomi-window-desk: end of the job\033\\";
+// How long the job's last output may take through the pseudo-terminal after the job ended.
+constexpr auto kLastOutputBound = 2s;
 // How long the job has to end after the hang-up before the desk ends without it.
 constexpr auto kJobEndAfterHangUp = 3s;
 
@@ -82,26 +90,48 @@ struct Shared {
   std::string output;                   // written by the programs, not yet on the screen
   std::optional<LauncherRun> launcher;  // a run the job asks for
   std::optional<int> launcher_code;     // its answer
+  bool output_done = false;             // the job's end mark has come: output holds the rest
   bool job_done = false;
   int job_code = 0;
   std::atomic<bool> hung_up{false};
   Wakeup wakeup;
 };
 
-// Moves what the programs write into the shared buffer until the window's side closes.
+// How many bytes at the start of `bytes` are surely the programs' own: all but a tail that may
+// begin the end mark.
+size_t surely_output(std::string_view bytes) {
+  for (size_t kept = std::min(kEndOfOutput.size() - 1, bytes.size()); kept > 0; --kept) {
+    if (kEndOfOutput.starts_with(bytes.substr(bytes.size() - kept))) return bytes.size() - kept;
+  }
+  return bytes.size();
+}
+
+// Moves what the programs write into the shared buffer until the job's end mark comes or the
+// window's side closes. The buffer never holds a part of the mark: what may begin it waits in
+// `pending` for the bytes after it.
 void read_output(int master, int stop, Shared& shared) {
   pollfd fds[2] = {{master, POLLIN, 0}, {stop, POLLIN, 0}};
   char buffer[4096];
+  std::string pending;
   while (true) {
     if (poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents != 0) return;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) return;
+    pending.append(buffer, static_cast<size_t>(n));
+    const size_t mark = pending.find(kEndOfOutput);
+    const size_t ready = mark != std::string::npos ? mark : surely_output(pending);
     {
       std::lock_guard<std::mutex> hold(shared.lock);
-      shared.output.append(buffer, static_cast<size_t>(n));
+      shared.output.append(pending, 0, ready);
+      shared.output_done = mark != std::string::npos;
     }
+    pending.erase(0, ready);
     shared.wakeup.wake();
+    if (mark != std::string::npos) {
+      shared.changed.notify_all();
+      return;
+    }
   }
 }
 
@@ -293,6 +323,21 @@ batch::Environment job_environment(char** environment) {
   return result;
 }
 
+// What the job left on the window's screen when it ended without coming back to the menu (a
+// launcher's or the runner's message, the last program's output), to the standard error the
+// desk started with, so that it is not gone with the window, as it stays on a terminal. A job
+// that ends at the menu leaves the screen blank: the launcher run began with a fresh one.
+void write_last_words(const std::string& text, int fd) {
+  if (fd < 0) return;
+  for (size_t at = 0; at < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    at += static_cast<size_t>(n);
+  }
+  close(fd);
+}
+
 }  // namespace
 
 int run_window_desk(const std::string& batch_file, const std::vector<std::string>& arguments,
@@ -319,9 +364,10 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
     return host::kExitBadSetting;
   }
   // From here on every stream of the desk, and of each program it starts, is the window's
-  // terminal: the one that started the desk is left as it was.
+  // terminal: the one that started the desk is left as it was, but for the job's last words.
   std::fflush(stdout);
   std::fflush(stderr);
+  const int starting_error = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   for (int fd = 0; fd < 3; ++fd) dup2(screen.slave(), fd);
   batch::start_children_in_own_sessions(true);
 
@@ -333,6 +379,7 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
   std::thread job([&] {
     batch::Job batch_job(job_environment(environment), {.launcher = "koyomi"}, terminal);
     const int code = batch_job.run(batch_file, arguments);
+    std::fwrite(kEndOfOutput.data(), 1, kEndOfOutput.size(), stdout);
     std::fflush(stdout);
     {
       std::lock_guard<std::mutex> hold(shared.lock);
@@ -348,6 +395,10 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
   screen.on_interrupt([job_thread] { pthread_kill(job_thread, SIGINT); });
   Desk desk(*system, *picture, screen, shared);
   desk.run();
+  if (!shared.hung_up) {
+    std::unique_lock<std::mutex> hold(shared.lock);
+    shared.changed.wait_for(hold, kLastOutputBound, [&shared] { return shared.output_done; });
+  }
   stop_reading.wake();
   reader.join();
   {
@@ -355,6 +406,10 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
     if (!shared.job_done) std::_Exit(kExitHungUp);  // the job would not end: it goes with us
   }
   job.join();
+  if (!shared.hung_up) {
+    screen.take_output(shared.output);
+    write_last_words(screen.text(), starting_error);
+  }
   return shared.hung_up ? kExitHungUp : shared.job_code;
 }
 

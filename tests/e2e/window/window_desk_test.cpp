@@ -297,10 +297,13 @@ TEST_F(WindowDeskTest, CtrlCInTheWindowAsksWhetherToEndTheJob) {
     const char* waiting;  // the batch file's line that waits
     const char* answer;   // the key typed to the question
     bool goes_on;
+    const char* last_screen;
   };
   const Case cases[] = {
-      {"the runner's own PAUSE, ended", "pause", "y", false},
-      {"a running program, the job going on", "sh sleeper.sh", "n", true},
+      {"the runner's own PAUSE, ended", "pause", "y", false,
+       "WAITING\nPress any key to continue . . .\nTerminate batch job (Y/N)? Y\n"},
+      {"a running program, the job going on", "sh sleeper.sh", "n", true,
+       "WAITING\n^CTerminate batch job (Y/N)? N\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,7 +333,43 @@ TEST_F(WindowDeskTest, CtrlCInTheWindowAsksWhetherToEndTheJob) {
     window->keys({c.answer});
     ASSERT_TRUE(desk->wait_exit(8000ms).has_value()) << "the job did not end";
     EXPECT_EQ(dir_.exists("on.txt"), c.goes_on);
-    EXPECT_EQ(desk->stderr_text(), "");
+    // The job ended away from the menu: its last screen, as text, where the desk started.
+    EXPECT_EQ(desk->stderr_text(), c.last_screen);
+  }
+}
+
+// A job that ends away from the menu leaves its last screen, a launcher's or the runner's
+// message among it, as text on the standard error the desk started with, as it stays on a
+// terminal, and not only in the window that closes with it; a job that ends at the menu, whose
+// run began on a fresh screen, leaves nothing there.
+TEST_F(WindowDeskTest, AJobThatEndsAwayFromTheMenuLeavesItsLastScreenWhereTheDeskStarted) {
+  struct Case {
+    const char* name;
+    const char* batch;  // after "@echo off"
+    bool menu;          // it shows the menu, which ESC leaves
+    std::string last_screen;
+    bool whole;  // the whole of it, else how it begins (the launcher's line, wrapped at 80)
+  };
+  const Case cases[] = {
+      {"the runner's message", "echo BEFORE\r\ngoto nowhere\r\n", false,
+       "BEFORE\nLabel not found\n", true},
+      {"the launcher's, on the screen its run began", "echo BEFORE\r\nkoyomi none.cfg\r\n", false,
+       "koyomi: ERR cfg read: cannot read the configuration file none.cfg: ", false},
+      {"none, at the menu", "echo BEFORE\r\nkoyomi menu.cfg\r\n", true, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("last.bat", std::string("@echo off\r\n") + c.batch);
+    auto desk = start_desk("last.bat");
+    if (c.menu) {
+      const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+      ASSERT_TRUE(window) << desk->stderr_text();
+      expect_menu_highlighting(*window, 1);
+      window->keys({"Escape"});
+    }
+    ASSERT_TRUE(desk->wait_exit(8000ms).has_value()) << "the job did not end";
+    const std::string text = desk->stderr_text();
+    EXPECT_EQ(c.whole ? text : text.substr(0, c.last_screen.size()), c.last_screen) << text;
   }
 }
 

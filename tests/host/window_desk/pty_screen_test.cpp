@@ -59,5 +59,29 @@ TEST(PtyScreenTest, AFullResetLeavesABlankScreenWithTheCursorShownAtTheTopLeft) 
   EXPECT_EQ(screen.view().at(0, 0).fg, 7);  // the ink as at start, not the program's red
 }
 
+// The text the desk leaves where it started when the job ends away from the menu.
+TEST(PtyScreenTest, ItsTextIsEachRowToTheLastThatIsNotBlankWithoutTrailingBlanks) {
+  struct Case {
+    const char* name;
+    std::string output;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"blank", "", ""},
+      {"blank but for colours and a moved cursor", "\033[31m\033[5;10H", ""},
+      {"lines, a blank one between", "one  \r\n\r\n  three\r\n\r\n", "one\n\n  three\n"},
+      {"a wide character once", "\xe6\x97\xa5\xe6\x9c\xac ok", "\xe6\x97\xa5\xe6\x9c\xac ok\n"},
+      {"a line longer than the screen, as it wraps", std::string(85, 'x'),
+       std::string(80, 'x') + "\n" + std::string(5, 'x') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen screen;
+    ASSERT_EQ(screen.problem(), "");
+    screen.take_output(c.output);
+    EXPECT_EQ(screen.text(), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace host::window_desk

@@ -4,9 +4,11 @@
 // arguments.
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -52,14 +54,21 @@ std::string beside_runner(const char* name) {
 }
 
 // With KOYOMI_HOST=window the desk is one window: the window desk runs the job in its place,
-// when it was built.
+// when it was built. Without it the job runs here, as on a terminal, and one line says so, since
+// the desk then is not what was asked for.
 void run_window_desk_instead(char** argv) {
   const char* host = std::getenv("KOYOMI_HOST");
   if (host == nullptr || std::string_view(host) != "window") return;
   const std::string desk = beside_runner("koyomi-window-desk");
-  if (desk.empty()) return;
-  argv[0] = const_cast<char*>(desk.c_str());
-  execv(desk.c_str(), argv);
+  if (!desk.empty()) {
+    argv[0] = const_cast<char*>(desk.c_str());
+    execv(desk.c_str(), argv);
+  }
+  std::fprintf(
+      stderr,
+      "koyomi-batch: no desk in one window (%s): the programs run here, the launcher in a "
+      "window of its own each time\n",
+      desk.empty() ? "koyomi-window-desk is not beside koyomi-batch" : std::strerror(errno));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -172,6 +173,38 @@ TEST(BatchRunner, KoyomiIsTheLauncherBesideTheRunner) {
       testing_support::run_binary(KOYOMI_BATCH_BINARY, {"menu"}, {}, disk.path());
   EXPECT_EQ(run.stdout_text, "koyomi " + std::string(KOYOMI_VERSION) + "\n");
   EXPECT_EQ(run.exit_code, 0);
+}
+
+// KOYOMI_HOST=window asks for the desk in one window; a runner without the window desk beside
+// it, or with one that cannot start, runs the job itself and says why it is not in one window.
+TEST(BatchRunner, WithoutTheWindowDeskBesideItTheRunnerSaysSoAndRunsTheJob) {
+  struct Case {
+    const char* name;
+    bool desk_file;  // an executable file where the window desk would be, that is no program
+    const char* why;
+  };
+  const Case cases[] = {
+      {"none beside it", false, "koyomi-window-desk is not beside koyomi-batch"},
+      {"one that cannot start", true, "Exec format error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir disk;
+    std::filesystem::copy_file(KOYOMI_BATCH_BINARY, disk.file("koyomi-batch"));
+    if (c.desk_file) {
+      disk.write("koyomi-window-desk", "");
+      std::filesystem::permissions(disk.file("koyomi-window-desk"),
+                                   std::filesystem::perms::owner_all);
+    }
+    disk.write("job.bat", dos({"@echo off", "echo RAN"}));
+    const testing_support::RunResult run = testing_support::run_binary(
+        disk.file("koyomi-batch"), {"job"}, {{"KOYOMI_HOST", "window"}}, disk.path());
+    EXPECT_EQ(run.stdout_text, "RAN\n");
+    EXPECT_EQ(run.stderr_text, std::string("koyomi-batch: no desk in one window (") + c.why +
+                                   "): the programs run here, the launcher in a window of its "
+                                   "own each time\n");
+    EXPECT_EQ(run.exit_code, 0);
+  }
 }
 
 }  // namespace

@@ -92,9 +92,11 @@ struct Shared {
   std::optional<int> launcher_code;     // its answer
   bool output_done = false;             // the job's end mark has come: output holds the rest
   bool job_done = false;
+  bool job_left_behind = false;  // it had not ended when the desk stopped waiting for it
   int job_code = 0;
   std::atomic<bool> hung_up{false};
   Wakeup wakeup;
+  Wakeup stop_reading;  // ends the reader, whose poll would otherwise keep the window's side open
 };
 
 // How many bytes at the start of `bytes` are surely the programs' own: all but a tail that may
@@ -106,9 +108,9 @@ size_t surely_output(std::string_view bytes) {
   return bytes.size();
 }
 
-// Moves what the programs write into the shared buffer until the job's end mark comes or the
-// window's side closes. The buffer never holds a part of the mark: what may begin it waits in
-// `pending` for the bytes after it.
+// Moves what the programs write into the shared buffer until the job's end mark comes, the desk
+// stops it or the window's side closes. The buffer never holds a part of the mark: what may begin
+// it waits in `pending` for the bytes after it.
 void read_output(int master, int stop, Shared& shared) {
   pollfd fds[2] = {{master, POLLIN, 0}, {stop, POLLIN, 0}};
   char buffer[4096];
@@ -210,7 +212,8 @@ void Desk::run() {
     if (shared_.hung_up) {
       // The job ends at its next step; the desk does not wait for it forever.
       std::unique_lock<std::mutex> hold(shared_.lock);
-      shared_.changed.wait_for(hold, kJobEndAfterHangUp, [this] { return shared_.job_done; });
+      shared_.job_left_behind =
+          !shared_.changed.wait_for(hold, kJobEndAfterHangUp, [this] { return shared_.job_done; });
       return;
     }
     pollfd wake{shared_.wakeup.fd(), POLLIN, 0};
@@ -309,8 +312,12 @@ void Desk::run_launcher(const LauncherRun& run) {
   shared_.changed.notify_all();
 }
 
+// The reader stops too: while its poll holds the window's side of the pseudo-terminal, closing
+// it would not hang the programs' side up, and a job waiting for a key there (PAUSE) would wait
+// on.
 void Desk::hang_up() {
   shared_.hung_up = true;
+  shared_.stop_reading.wake();
   screen_.hang_up();
 }
 
@@ -372,8 +379,7 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
   batch::start_children_in_own_sessions(true);
 
   Shared shared;
-  Wakeup stop_reading;
-  std::thread reader(read_output, screen.master(), stop_reading.fd(), std::ref(shared));
+  std::thread reader(read_output, screen.master(), shared.stop_reading.fd(), std::ref(shared));
   // Made here, before any key can be typed, so that its SIGINT note is there for the first one.
   WindowTerminal terminal(shared);
   std::thread job([&] {
@@ -399,10 +405,14 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
     std::unique_lock<std::mutex> hold(shared.lock);
     shared.changed.wait_for(hold, kLastOutputBound, [&shared] { return shared.output_done; });
   }
-  stop_reading.wake();
+  shared.stop_reading.wake();
   reader.join();
   {
     std::lock_guard<std::mutex> hold(shared.lock);
+    if (shared.job_left_behind) {
+      write_last_words("koyomi-batch: the job did not end within 3 s of the hang-up\n",
+                       starting_error);
+    }
     if (!shared.job_done) std::_Exit(kExitHungUp);  // the job would not end: it goes with us
   }
   job.join();

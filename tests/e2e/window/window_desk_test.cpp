@@ -211,6 +211,20 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
   EXPECT_EQ(desk->stderr_text(), "");
 }
 
+// The runner's own key wait is on the window's terminal too: closing the window hangs it up at
+// once, and the job ends there, not by the desk giving up on it (which says so).
+TEST_F(WindowDeskTest, ClosingTheWindowDuringPauseEndsTheJob) {
+  auto desk = start_desk();
+  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  ASSERT_TRUE(window) << desk->stderr_text();
+  expect_menu_highlighting(*window, 1);
+  window->keys({"Return"});
+  expect_rows(*window, {row_picture("Press any key to continue . . .", 7)});
+  window->close();
+  EXPECT_EQ(desk->wait_exit(30000ms), 129);
+  EXPECT_EQ(desk->stderr_text(), "");
+}
+
 // The launcher runs in the desk's own process, yet its settings are the job's: what SET gave
 // them before "koyomi" (the other machine, a dump at its end) wins over the environment the desk
 // started with, and the launcher's exit code reaches the job.

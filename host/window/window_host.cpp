@@ -1,6 +1,7 @@
 #include "host/window/window_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,32 @@ WindowSystems window_systems() {
   add("x11", "DISPLAY");
   return systems;
 }
+
+// SDL's video start connects to the session bus (for the input method and the screen saver).
+// Where the environment names no bus and the runtime directory has none, D-Bus would launch one
+// (forking a helper, and leaving a bus daemon behind where the helper is installed): while SDL
+// starts, the address names none instead, and SDL goes on without the bus, which nothing would
+// be on. The process's environment is as it was afterwards; no other thread runs yet.
+class NoSessionBusLaunch {
+ public:
+  NoSessionBusLaunch() : set_(!named("DBUS_SESSION_BUS_ADDRESS") && !runtime_bus()) {
+    if (set_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
+  ~NoSessionBusLaunch() {
+    if (set_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
+  NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+
+ private:
+  static bool runtime_bus() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status;
+    return runtime != nullptr && *runtime != '\0' &&
+           stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+  }
+  bool set_;
+};
 
 platform::InputEvent key_input(const platform::KeyEvent& key) {
   platform::InputEvent event;
@@ -178,6 +206,11 @@ void WindowInput::queue_input(const platform::InputEvent& event) {
   }
 }
 
+// The window could not be had when the program first waited for input.
+class WindowUnavailable : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Session {
  public:
   Session(const HostSettings& settings, WindowSystem& system);
@@ -186,14 +219,14 @@ class Session {
 
  private:
   WindowInput::Hooks hooks();
+  void open_window();
   void present();
   std::optional<platform::InputEvent> translate(const SDL_Event& event);
   std::optional<platform::InputEvent> mouse_input(int x, int y, int buttons) const;
 
   const HostSettings& settings_;
   WindowSystem& system_;
-  pixel::Renderer renderer_;
-  pixel::ScreenFiles screen_files_;
+  std::optional<pixel::Renderer> renderer_;  // with the font, once the system is ready
   WindowInput input_;
   platform::Machine machine_;
   WindowPicture* picture_ = nullptr;
@@ -207,8 +240,6 @@ class Session {
 Session::Session(const HostSettings& settings, WindowSystem& system)
     : settings_(settings),
       system_(system),
-      renderer_(*system.font()),
-      screen_files_(pixel::ScreenFiles::with_font(system.font())),
       input_(hooks()),
       machine_(settings.machine, input_) {}  // the clock runs, from KOYOMI_CLOCK if set
 
@@ -218,31 +249,51 @@ WindowInput::Hooks Session::hooks() {
           [this](const SDL_Event& event) { return translate(event); }};
 }
 
+// A run that ends before its first wait for input never opens the window; one that cannot have
+// it ends there, as a missing font or display ends it.
 int Session::run(const ProgramEntry& program) {
+  int code = 0;
+  try {
+    code = run_program(machine_, program, kExitInputGone);
+  } catch (const WindowUnavailable& why) {
+    std::fprintf(stderr, "koyomi: %s\n", why.what());
+    return kExitBadSetting;
+  }
+  std::string problem;
+  if (!system_.ready(problem)) {
+    std::fprintf(stderr, "koyomi: %s\n", problem.c_str());
+    return kExitBadSetting;
+  }
+  const pixel::ScreenFiles screen_files = pixel::ScreenFiles::with_font(system_.font());
+  return end_run(machine_, code, input_.closed(), settings_.screen_path, screen_files, stderr);
+}
+
+void Session::open_window() {
+  std::string problem;
+  if (!system_.ready(problem)) throw WindowUnavailable(problem);
+  renderer_.emplace(*system_.font());
   const pixel::ImageSize size = pixel::image_size(machine_.view());
   picture_ = system_.picture(window_title(machine_.family()), {size.width, size.height});
   if (picture_ == nullptr) {
-    std::fprintf(stderr, "koyomi: cannot open a window: %s\n", sdl().GetError());
-    return kExitBadSetting;
+    throw WindowUnavailable(std::string("cannot open a window: ") + sdl().GetError());
   }
-  // The machine's own cursor is the pointer: the host's is hidden over the window.
-  if (machine_.family() == platform::Family::Pc98) sdl().ShowCursor(SDL_DISABLE);
-  present();
-  const int code = run_program(machine_, program, kExitInputGone);
-  return end_run(machine_, code, input_.closed(), settings_.screen_path, screen_files_, stderr);
 }
 
 void Session::present() {
+  if (picture_ == nullptr) open_window();
   const platform::DisplayView view = machine_.view();
   if (drawn_ && view.generation == drawn_generation_) return;
   const std::vector<pixel::Area> changed = changes_.since_last(view);
   const pixel::ImageSize size = pixel::image_size(view);
   if (image_.width != size.width || image_.height != size.height) {
-    renderer_.render(view, image_);
+    renderer_->render(view, image_);
   } else {
-    for (const pixel::Area& area : changed) renderer_.render(view, image_, area);
+    for (const pixel::Area& area : changed) renderer_->render(view, image_, area);
   }
   picture_->show(image_, changed);
+  // The machine's own cursor is the pointer: the host's is hidden over the window, once the
+  // first frame is up (hiding it looks up the cursor theme).
+  if (!drawn_ && machine_.family() == platform::Family::Pc98) sdl().ShowCursor(SDL_DISABLE);
   drawn_generation_ = view.generation;
   drawn_ = true;
 }
@@ -292,54 +343,74 @@ std::optional<platform::InputEvent> Session::mouse_input(int x, int y, int butto
 
 namespace window {
 
-WindowSystem::WindowSystem() = default;
 WindowSystem::~WindowSystem() {
+  settle();
   picture_.reset();
   // A lost connection is left as it is: closing it would talk to a server that is gone.
   if (video_ready_ && !window_lost()) sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// The font is read on a thread of its own while SDL and the display start, the two longest
-// steps before the first frame; a missing font is still the problem named first.
-std::unique_ptr<WindowSystem> WindowSystem::open(const HostSettings& settings,
-                                                 std::string& problem) {
-  auto font_load =
+// SDL's libraries are loaded first, alone: loading them beside other threads' first touches of
+// memory takes about twice as long. The font is then read on a thread of its own while the
+// program starts and the display opens; SDL's video starts on the thread that goes on using it.
+std::unique_ptr<WindowSystem> WindowSystem::start(const HostSettings& settings) {
+  std::unique_ptr<WindowSystem> system(new WindowSystem);
+  system->options_ = settings.window;
+  if (!window_systems().drivers.empty()) load_sdl(system->sdl_problem_);
+  system->font_load_ =
       std::async(std::launch::async, [path = pixel::font_path_or_default(settings.font_path)] {
         return pixel::BitmapFont::load(path);
       });
-  std::string display_problem;
-  std::unique_ptr<WindowSystem> system = open_display(display_problem);
-  auto font = font_load.get();
-  if (const auto* why = std::get_if<std::string>(&font)) {
-    problem = *why;
-    return nullptr;
-  }
-  if (!system) {
-    problem = display_problem;
-    return nullptr;
-  }
-  system->options_ = settings.window;
-  system->font_ =
-      std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font)));
   return system;
 }
 
-std::unique_ptr<WindowSystem> WindowSystem::open_display(std::string& problem) {
+bool WindowSystem::ready(std::string& problem) {
+  settle();
+  problem = problem_;
+  return problem_.empty();
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::open(const HostSettings& settings,
+                                                 std::string& problem) {
+  std::unique_ptr<WindowSystem> system = start(settings);
+  if (!system->ready(problem)) return nullptr;
+  return system;
+}
+
+// Takes what the threads found, once. The display opens while the font may still be read; a
+// missing font is still the problem named first.
+void WindowSystem::settle() {
+  if (settled_) return;
+  settled_ = true;
+  const std::string display_problem = sdl_problem_.empty() ? open_display() : sdl_problem_;
+  auto font = font_load_.get();
+  if (const auto* why = std::get_if<std::string>(&font)) {
+    problem_ = *why;
+  } else if (!display_problem.empty()) {
+    problem_ = display_problem;
+  } else {
+    font_ = std::make_shared<const pixel::BitmapFont>(std::move(std::get<pixel::BitmapFont>(font)));
+  }
+}
+
+// SDL's video started on the display the environment names; why not, when it cannot be.
+std::string WindowSystem::open_display() {
   const WindowSystems systems = window_systems();
   if (systems.drivers.empty()) {
-    problem = "no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return nullptr;
+    return "no display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
   }
-  if (!load_sdl(problem)) return nullptr;
   if (!named("SDL_VIDEODRIVER")) sdl().SetHint(SDL_HINT_VIDEODRIVER, systems.drivers.c_str());
-  std::unique_ptr<WindowSystem> system(new WindowSystem);
-  system->video_ready_ = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!system->video_ready_) {
-    problem = "cannot open the display " + systems.displays + ": " + sdl().GetError();
-    return nullptr;
+  // A menu waits for hours at a time: the screen saver may start over it, as over any window.
+  sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  {
+    const NoSessionBusLaunch no_launch;
+    video_ready_ = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
-  system->display_ = systems.displays;
-  return system;
+  if (!video_ready_) {
+    return "cannot open the display " + systems.displays + ": " + sdl().GetError();
+  }
+  display_ = systems.displays;
+  return {};
 }
 
 WindowPicture* WindowSystem::picture(const char* title, Size size) {
@@ -365,12 +436,7 @@ int WindowSystem::run(const HostSettings& settings, const ProgramEntry& program,
 }  // namespace window
 
 int run_window_host(const HostSettings& settings, const ProgramEntry& program) {
-  std::string problem;
-  auto system = window::WindowSystem::open(settings, problem);
-  if (!system) {
-    std::fprintf(stderr, "koyomi: %s\n", problem.c_str());
-    return kExitBadSetting;
-  }
+  auto system = window::WindowSystem::start(settings);
   bool closed = false;
   return system->run(settings, program, closed);
 }

@@ -40,11 +40,22 @@ Size usable_screen() {
   return {bounds.w, bounds.h};
 }
 
-void fill_black(SDL_Surface* surface) {
-  for (int y = 0; y < surface->h; ++y) {
-    std::memset(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, 0,
-                static_cast<size_t>(surface->w) * surface->format->BytesPerPixel);
+void fill_black(SDL_Surface* surface, int x1, int y1, int x2, int y2) {
+  if (x1 >= x2 || y1 >= y2) return;
+  const int bytes = surface->format->BytesPerPixel;
+  for (int y = y1; y < y2; ++y) {
+    std::memset(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+                    static_cast<size_t>(x1) * bytes,
+                0, static_cast<size_t>(x2 - x1) * bytes);
   }
+}
+
+// Black around the picture's window pixels `shown`: the monitor's surround.
+void fill_surround(SDL_Surface* surface, const pixel::Area& shown) {
+  fill_black(surface, 0, 0, surface->w, shown.y1);
+  fill_black(surface, 0, shown.y2, surface->w, surface->h);
+  fill_black(surface, 0, shown.y1, shown.x1, shown.y2);
+  fill_black(surface, shown.x2, shown.y1, surface->w, shown.y2);
 }
 
 }  // namespace
@@ -117,10 +128,11 @@ void WindowPicture::redraw() {
   SDL_Surface* surface = sdl().GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (SDL_MUSTLOCK(surface)) sdl().LockSurface(surface);
-  fill_black(surface);
   const Layout at = layout({surface->w, surface->h});
   const pixel::Area whole_picture{0, 0, picture_.width, picture_.height};
-  paint(surface, at, window_area(at, picture_, whole_picture, {surface->w, surface->h}));
+  const pixel::Area shown = window_area(at, picture_, whole_picture, {surface->w, surface->h});
+  fill_surround(surface, shown.empty() ? pixel::Area{} : shown);
+  paint(surface, at, shown);
   if (SDL_MUSTLOCK(surface)) sdl().UnlockSurface(surface);
   const SDL_Rect whole{0, 0, surface->w, surface->h};
   sdl().UpdateWindowSurfaceRects(window_, &whole, 1);
@@ -161,8 +173,14 @@ void WindowPicture::paint(SDL_Surface* surface, const Layout& at, const pixel::A
       continue;
     }
     previous_source_y = source_y;
+    const uint32_t* source_row = &image_->pixels[static_cast<size_t>(source_y) * image_->width];
+    if (same_format && bytes == 4) {
+      auto* out = reinterpret_cast<uint32_t*>(row) + area.x1;
+      for (size_t i = 0; i < source_x.size(); ++i) out[i] = source_row[source_x[i]] | 0xFF000000u;
+      continue;
+    }
     for (int x = area.x1; x < area.x2; ++x) {
-      const uint32_t rgb = image_->at(source_x[x - area.x1], source_y);
+      const uint32_t rgb = source_row[source_x[x - area.x1]];
       const uint32_t pixel = same_format ? rgb | 0xFF000000u
                                          : sdl().MapRGB(surface->format, rgb >> 16 & 0xFF,
                                                         rgb >> 8 & 0xFF, rgb & 0xFF);

@@ -3,7 +3,11 @@
 // exit code and files after Enter, ESC, a click and closing the window.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "e2e/launcher_run.h"
@@ -190,6 +194,25 @@ TEST_F(WindowHostTest, ClosingTheWindowCancels) {
   EXPECT_FALSE(scratch_.dir().exists("menuwork.bat"));
   EXPECT_EQ(scratch_.dir().read("menu_lt.ini"), "2\r\n");
   EXPECT_EQ(launcher->stderr_text(), "");
+}
+
+// Where neither the environment nor the runtime directory names a session bus, the window's
+// start launches none: D-Bus would run the dbus-launch on PATH, which leaves a bus behind.
+TEST_F(WindowHostTest, WhereNoSessionBusRunsNoneIsLaunched) {
+  scratch_.dir().write("bin/dbus-launch", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
+  ASSERT_EQ(chmod(scratch_.dir().file("bin/dbus-launch").c_str(), 0755), 0);
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::optional<std::string> saved_bus = bus ? std::optional<std::string>(bus) : std::nullopt;
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  auto launcher = launch("pc98", {{"PATH", scratch_.dir().file("bin") + ":" + std::getenv("PATH")},
+                                  {"XDG_RUNTIME_DIR", scratch_.dir().file("bin")}});
+  if (saved_bus) setenv("DBUS_SESSION_BUS_ADDRESS", saved_bus->c_str(), 1);
+  const auto window = Window::find(server_, "Koyomi - PC-98");
+  ASSERT_TRUE(window) << launcher->stderr_text();
+  expect_shows(*window, *launcher, "pc98", "");  // SDL's start is over
+  window->keys({"Escape"});
+  EXPECT_EQ(launcher->wait_exit(), 1);
+  EXPECT_FALSE(scratch_.dir().exists("bin/dbus-launch.ran"));
 }
 
 // The window or its X connection going away is a hang-up: the menu cancelled with its files

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+
+#include "text/text_encoding.h"
 
 namespace host::window_desk {
 namespace {
@@ -24,12 +27,22 @@ constexpr NamedKey kNamedKeys[] = {
     {SDLK_PAGEDOWN, VTERM_KEY_PAGEDOWN},
 };
 
+// The character Alt sends ESC before: a printable ASCII key's, a letter in capitals with Shift;
+// nothing for any other key.
+std::optional<char32_t> alt_character(SDL_Keycode code, bool shift) {
+  if (code < SDLK_SPACE || code > SDLK_z) return std::nullopt;
+  if (shift && code >= SDLK_a) return static_cast<char32_t>(code - SDLK_a + 'A');
+  return static_cast<char32_t>(code);
+}
+
 }  // namespace
 
-bool take_key_press(const SDL_KeyboardEvent& key, PtyScreen& screen) {
+bool DeskKeys::key_press(const SDL_KeyboardEvent& key, PtyScreen& screen) {
+  alt_text_.clear();
   const SDL_Keycode code = key.keysym.sym;
   const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   const auto* named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
                                    [code](const NamedKey& k) { return k.code == code; });
   if (named != std::end(kNamedKeys)) {
@@ -45,10 +58,19 @@ bool take_key_press(const SDL_KeyboardEvent& key, PtyScreen& screen) {
     screen.type_character(static_cast<char32_t>(code), true);
     return true;
   }
+  if (const auto c = alt_character(code, shift); alt && !ctrl && c) {
+    screen.type_character(*c, false, true);
+    alt_text_ = text::utf8(*c);
+    return true;
+  }
   return false;
 }
 
-void take_text(const char* text, PtyScreen& screen) {
+void DeskKeys::text(const char* text, PtyScreen& screen) {
+  if (!alt_text_.empty() && alt_text_ == text) {
+    alt_text_.clear();
+    return;
+  }
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   while (*bytes != 0) {
     char32_t c = *bytes;

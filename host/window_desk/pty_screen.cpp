@@ -125,8 +125,9 @@ void PtyScreen::take_output(std::string_view bytes) {
   ++generation_;
 }
 
-void PtyScreen::type_character(char32_t c, bool ctrl) {
-  vterm_keyboard_unichar(terminal_, c, ctrl ? VTERM_MOD_CTRL : VTERM_MOD_NONE);
+void PtyScreen::type_character(char32_t c, bool ctrl, bool alt) {
+  const int modifiers = (ctrl ? VTERM_MOD_CTRL : 0) | (alt ? VTERM_MOD_ALT : 0);
+  vterm_keyboard_unichar(terminal_, c, static_cast<VTermModifier>(modifiers));
 }
 
 void PtyScreen::type_key(int vterm_key, bool shift, bool ctrl) {

@@ -40,7 +40,7 @@ class PtyScreen {
   void take_output(std::string_view bytes);
   // A key typed in the window, as the terminal sends it to the programs: a character, or one of
   // libvterm's named keys (VTermKey), with ctrl/shift.
-  void type_character(char32_t c, bool ctrl);
+  void type_character(char32_t c, bool ctrl, bool alt = false);
   void type_key(int vterm_key, bool shift, bool ctrl);
   // The screen as the machine's text plane would hold it.
   platform::DisplayView view() const;

@@ -187,6 +187,7 @@ class Desk {
   PtyScreen& screen_;
   Shared& shared_;
   pixel::Renderer renderer_;
+  DeskKeys keys_;
   pixel::PictureChanges changes_;
   pixel::Image image_;
 };
@@ -257,12 +258,12 @@ void Desk::take_events() {
         if (window::full_screen_toggle(event.key.keysym.sym, modifiers)) {
           picture_.toggle_full_screen();
         } else {
-          take_key_press(event.key, screen_);
+          keys_.key_press(event.key, screen_);
         }
         break;
       }
       case SDL_TEXTINPUT:
-        take_text(event.text.text, screen_);
+        keys_.text(event.text.text, screen_);
         break;
       default:
         break;

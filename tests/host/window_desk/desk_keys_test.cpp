@@ -1,0 +1,84 @@
+// The window's keys as the window desk's terminal sends them to the programs, read where a
+// program reads them: the pseudo-terminal's programs' side, in raw mode.
+#include "host/window_desk/desk_keys.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace host::window_desk {
+namespace {
+
+// A key press, or with `text` the window system's text event.
+struct Typed {
+  SDL_Keycode code = 0;
+  Uint16 mod = KMOD_NONE;
+  const char* text = nullptr;
+};
+
+SDL_KeyboardEvent key_event(SDL_Keycode code, Uint16 mod) {
+  SDL_KeyboardEvent event{};
+  event.type = SDL_KEYDOWN;
+  event.keysym.sym = code;
+  event.keysym.mod = mod;
+  return event;
+}
+
+// What the programs read up to the end mark typed after the keys (so that nothing sent after
+// the expected bytes goes unseen), or all that came within a bound.
+constexpr const char* kEndMark = "|";
+std::string read_programs_side(int slave) {
+  std::string bytes;
+  pollfd ready{slave, POLLIN, 0};
+  while (bytes.find(kEndMark) == std::string::npos && poll(&ready, 1, 5000) > 0) {
+    char buffer[64];
+    const ssize_t n = read(slave, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+TEST(DeskKeysTest, AltSendsEscapeBeforeTheCharacterAndItsTextIsNotSentAgain) {
+  struct Case {
+    const char* name;
+    std::vector<Typed> typed;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"a letter, as text", {{SDLK_b, KMOD_NONE}, {0, 0, "b"}}, "b"},
+      {"Alt and a letter", {{SDLK_b, KMOD_LALT}, {0, 0, "b"}}, "\033b"},
+      {"Alt, Shift and a letter", {{SDLK_b, KMOD_LALT | KMOD_LSHIFT}, {0, 0, "B"}}, "\033B"},
+      {"Alt and a digit", {{SDLK_1, KMOD_RALT}, {0, 0, "1"}}, "\0331"},
+      {"Alt and a letter, then a letter",
+       {{SDLK_b, KMOD_LALT}, {0, 0, "b"}, {SDLK_c, KMOD_NONE}, {0, 0, "c"}},
+       "\033bc"},
+      {"Ctrl and a letter", {{SDLK_c, KMOD_LCTRL}}, "\x03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen screen;
+    ASSERT_EQ(screen.problem(), "");
+    termios raw{};
+    ASSERT_EQ(tcgetattr(screen.slave(), &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(screen.slave(), TCSANOW, &raw), 0);
+    DeskKeys keys;
+    for (const Typed& typed : c.typed) {
+      if (typed.text != nullptr) {
+        keys.text(typed.text, screen);
+      } else {
+        keys.key_press(key_event(typed.code, typed.mod), screen);
+      }
+    }
+    keys.text(kEndMark, screen);
+    EXPECT_EQ(read_programs_side(screen.slave()), c.sent + kEndMark);
+  }
+}
+
+}  // namespace
+}  // namespace host::window_desk

@@ -331,10 +331,7 @@ batch::Environment job_environment(char** environment) {
   return result;
 }
 
-// What the job left on the window's screen when it ended without coming back to the menu (a
-// launcher's or the runner's message, the last program's output), to the standard error the
-// desk started with, so that it is not gone with the window, as it stays on a terminal. A job
-// that ends at the menu leaves the screen blank: the launcher run began with a fresh one.
+// Writes `text` to `fd`, the standard error the desk started with, and closes it.
 void write_last_words(const std::string& text, int fd) {
   if (fd < 0) return;
   for (size_t at = 0; at < text.size();) {
@@ -411,12 +408,18 @@ int run_window_desk(const std::string& batch_file, const std::vector<std::string
   {
     std::lock_guard<std::mutex> hold(shared.lock);
     if (shared.job_left_behind) {
-      write_last_words("koyomi-batch: the job did not end within 3 s of the hang-up\n",
-                       starting_error);
+      write_last_words(
+          "koyomi-batch: the job did not end after the hang-up; the desk ends "
+          "without it\n",
+          starting_error);
     }
     if (!shared.job_done) std::_Exit(kExitHungUp);  // the job would not end: it goes with us
   }
   job.join();
+  // What the job left on the screen when it ended away from the menu (a launcher's or the
+  // runner's message, the last program's output) is not gone with the window, as it stays on a
+  // terminal. A job that ends at the menu leaves the screen blank: the launcher's run began with
+  // a fresh one.
   if (!shared.hung_up) {
     screen.take_output(shared.output);
     write_last_words(screen.text(), starting_error);

@@ -255,6 +255,10 @@ int Session::run(const ProgramEntry& program) {
   int code = 0;
   try {
     code = run_program(machine_, program, kExitInputGone);
+    // What the window shows next (the window desk's terminal) has the host's pointer again.
+    if (drawn_ && machine_.family() == platform::Family::Pc98 && !window_lost()) {
+      sdl().ShowCursor(SDL_ENABLE);
+    }
   } catch (const WindowUnavailable& why) {
     std::fprintf(stderr, "koyomi: %s\n", why.what());
     return kExitBadSetting;

@@ -164,6 +164,33 @@ TEST_F(WindowDeskTest, AChosenEntryRunsInTheWindowAndTheMenuComesBackInIt) {
 // Each program after the menu finds the window's terminal as the first did: a fresh screen, its
 // output from the top, nothing of an earlier program's left on it, and a TERM that names the
 // terminal it is on, not the one the desk started from.
+// The pointer is hidden over the menu, whose own mouse cursor stands for it, and shown again over
+// the programs' terminal.
+TEST_F(WindowDeskTest, ThePointerIsHiddenOverTheMenuOnlyNotOverThePrograms) {
+  auto desk = start_desk();
+  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  ASSERT_TRUE(window) << desk->stderr_text();
+  expect_menu_highlighting(*window, 1);
+  window->move_pointer(kScale * 320, kScale * 200);
+  const auto pointer_becomes = [&window](bool shown) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (window->pointer_shown() != shown && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    return window->pointer_shown() == shown;
+  };
+  EXPECT_TRUE(pointer_becomes(false)) << "the pointer shows over the menu";
+  window->keys({"Return"});
+  expect_rows(*window, {row_picture("ALPHA LINE", 7), row_picture("BETA LINE", 2),
+                        row_picture("Press any key to continue . . .", 7)});
+  EXPECT_TRUE(pointer_becomes(true)) << "the pointer stays hidden over the programs' terminal";
+  window->keys({"space"});
+  expect_menu_highlighting(*window, 1);
+  EXPECT_TRUE(pointer_becomes(false)) << "the pointer shows over the menu come back";
+  window->keys({"Escape"});
+  EXPECT_EQ(desk->wait_exit(8000ms), 1);
+}
+
 TEST_F(WindowDeskTest, AProgramAfterTheMenuStartsOnAFreshScreenOfTheWindowsOwnTerminal) {
   auto desk = start_desk();
   const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);

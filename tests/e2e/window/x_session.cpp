@@ -3,11 +3,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -244,6 +246,17 @@ void Window::keys(const std::vector<std::string>& names) const {
 void Window::move_pointer(int x, int y) const {
   xdotool({"mousemove", "--sync", "--window", std::to_string(id_), std::to_string(x),
            std::to_string(y)});
+}
+
+bool Window::pointer_shown() const {
+  Display* display = x(server_->display());
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return false;
+  const unsigned long* pixels = image->pixels;
+  const bool shown = std::any_of(pixels, pixels + static_cast<size_t>(image->width) * image->height,
+                                 [](unsigned long pixel) { return (pixel >> 24) != 0; });
+  XFree(image);
+  return shown;
 }
 
 void Window::click() const {

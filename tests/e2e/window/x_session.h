@@ -82,7 +82,9 @@ class Window {
   void resize(int width, int height) const;
   void keys(const std::vector<std::string>& names) const;  // xdotool key names: Down, F3
   void move_pointer(int x, int y) const;                   // window pixels
-  void click() const;                                      // the left button
+  // Whether the pointer, where it is, shows any pixel (a hidden pointer is a blank cursor).
+  bool pointer_shown() const;
+  void click() const;  // the left button
   // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
   void close() const;
   // Destroys the window from outside, as `xdotool windowclose` does.

@@ -124,7 +124,9 @@ bool JobTerminal::take_interrupt() {
   return true;
 }
 
-int JobTerminal::read_key() {
+// The terminal takes single keys without echo before the prompt shows, so that a key typed as
+// soon as it shows (Ctrl+C among them) is never echoed as the line discipline would echo it.
+int JobTerminal::read_key(std::FILE* to, const char* prompt) {
   std::fflush(stdout);
   if (is_terminal_) {
     termios raw = saved_modes;
@@ -133,6 +135,8 @@ int JobTerminal::read_key() {
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
+  std::fputs(prompt, to);
+  std::fflush(to);
   unsigned char key = 0;
   ssize_t got;
   do {
@@ -145,9 +149,7 @@ int JobTerminal::read_key() {
 }
 
 bool JobTerminal::pause(std::FILE* question) {
-  std::fputs("Press any key to continue . . .", question);
-  std::fflush(question);
-  const int key = read_key();
+  const int key = read_key(question, "Press any key to continue . . .");
   std::fputs("\n", question);
   return key != -2;
 }
@@ -155,8 +157,7 @@ bool JobTerminal::pause(std::FILE* question) {
 bool JobTerminal::ask_end_job() {
   take_interrupt();
   for (;;) {
-    std::fputs("Terminate batch job (Y/N)? ", stdout);
-    const int key = read_key();
+    const int key = read_key(stdout, "Terminate batch job (Y/N)? ");
     if (key == -2) {
       take_interrupt();
       std::fputs("^C\n", stdout);

@@ -53,9 +53,9 @@ class JobTerminal {
   virtual bool hung_up() const { return false; }
 
  private:
-  // One byte of input, read with echo and line editing off; -1 at the end of input, -2 when
-  // Ctrl+C interrupted the wait.
-  int read_key();
+  // One byte of input after `prompt` on `to`, read with echo and line editing off; -1 at the end
+  // of input, -2 when Ctrl+C interrupted the wait.
+  int read_key(std::FILE* to, const char* prompt);
 
   bool is_terminal_ = false;
 };

@@ -95,7 +95,7 @@ class WindowDeskTest : public testing::Test {
 
   // Waits until the window, at scale 2, shows the rows in order, one under the other.
   void expect_rows(const Window& window, const std::vector<Image>& rows) {
-    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
       const auto shown = scaled_down(window.pixels(), kScale);
       if (shown && shown->width == 640 && shown->height == 400) {
@@ -113,7 +113,7 @@ class WindowDeskTest : public testing::Test {
 
   // Waits until the window shows the menu with slot `slot`'s row in the highlight's yellow.
   void expect_menu_highlighting(const Window& window, int slot) {
-    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
       const auto shown = scaled_down(window.pixels(), kScale);
       // Slot n's bar runs along text row 2n + 2 to column 53 (the test menu's layout).
@@ -130,7 +130,7 @@ class WindowDeskTest : public testing::Test {
   // The sleeper's pid once its line is whole in sleeper.pid (the shell's redirection makes the
   // file before echo writes it); 0 when it never comes.
   pid_t sleeper_pid() const {
-    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     for (;;) {
       const std::string line = dir_.exists("sleeper.pid") ? dir_.read("sleeper.pid") : "";
       if (!line.empty() && line.back() == '\n') return std::stoi(line);
@@ -145,7 +145,7 @@ class WindowDeskTest : public testing::Test {
 
 TEST_F(WindowDeskTest, AChosenEntryRunsInTheWindowAndTheMenuComesBackInIt) {
   auto desk = start_desk();
-  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  const auto window = Window::find(server_, "Koyomi - PC-98");
   ASSERT_TRUE(window) << desk->stderr_text();
   expect_menu_highlighting(*window, 1);
   window->keys({"Return"});
@@ -156,7 +156,7 @@ TEST_F(WindowDeskTest, AChosenEntryRunsInTheWindowAndTheMenuComesBackInIt) {
   // The same window (its id, whose pixels are read) shows the menu again.
   expect_menu_highlighting(*window, 1);
   window->keys({"Down", "Escape"});
-  EXPECT_EQ(desk->wait_exit(8000ms), 1);
+  EXPECT_EQ(desk->wait_exit(), 1);
   EXPECT_EQ(dir_.read("menu_lt.ini"), "2\r\n");
   EXPECT_EQ(desk->stderr_text(), "");  // the terminal that started the desk: untouched
 }
@@ -168,12 +168,12 @@ TEST_F(WindowDeskTest, AChosenEntryRunsInTheWindowAndTheMenuComesBackInIt) {
 // the programs' terminal.
 TEST_F(WindowDeskTest, ThePointerIsHiddenOverTheMenuOnlyNotOverThePrograms) {
   auto desk = start_desk();
-  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  const auto window = Window::find(server_, "Koyomi - PC-98");
   ASSERT_TRUE(window) << desk->stderr_text();
   expect_menu_highlighting(*window, 1);
   window->move_pointer(kScale * 320, kScale * 200);
   const auto pointer_becomes = [&window](bool shown) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (window->pointer_shown() != shown && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(20ms);
     }
@@ -188,12 +188,12 @@ TEST_F(WindowDeskTest, ThePointerIsHiddenOverTheMenuOnlyNotOverThePrograms) {
   expect_menu_highlighting(*window, 1);
   EXPECT_TRUE(pointer_becomes(false)) << "the pointer shows over the menu come back";
   window->keys({"Escape"});
-  EXPECT_EQ(desk->wait_exit(8000ms), 1);
+  EXPECT_EQ(desk->wait_exit(), 1);
 }
 
 TEST_F(WindowDeskTest, AProgramAfterTheMenuStartsOnAFreshScreenOfTheWindowsOwnTerminal) {
   auto desk = start_desk();
-  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  const auto window = Window::find(server_, "Koyomi - PC-98");
   ASSERT_TRUE(window) << desk->stderr_text();
   expect_menu_highlighting(*window, 1);
   window->keys({"Return"});
@@ -212,12 +212,12 @@ TEST_F(WindowDeskTest, AProgramAfterTheMenuStartsOnAFreshScreenOfTheWindowsOwnTe
   window->keys({"space"});
   expect_menu_highlighting(*window, 3);
   window->keys({"Escape"});
-  EXPECT_EQ(desk->wait_exit(8000ms), 1);
+  EXPECT_EQ(desk->wait_exit(), 1);
 }
 
 TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
   auto desk = start_desk();
-  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  const auto window = Window::find(server_, "Koyomi - PC-98");
   ASSERT_TRUE(window) << desk->stderr_text();
   expect_menu_highlighting(*window, 1);
   window->keys({"Down", "Return"});
@@ -242,7 +242,7 @@ TEST_F(WindowDeskTest, ClosingTheWindowHangsUpTheRunningProgramAndEndsTheJob) {
 // once, and the job ends there, not by the desk giving up on it (which says so).
 TEST_F(WindowDeskTest, ClosingTheWindowDuringPauseEndsTheJob) {
   auto desk = start_desk();
-  const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+  const auto window = Window::find(server_, "Koyomi - PC-98");
   ASSERT_TRUE(window) << desk->stderr_text();
   expect_menu_highlighting(*window, 1);
   window->keys({"Return"});
@@ -260,12 +260,12 @@ TEST_F(WindowDeskTest, TheLauncherTakesItsSettingsFromTheJobsEnvironment) {
              "@echo off\r\nset KOYOMI_MACHINE=at\r\nset KOYOMI_SCREEN=" + dir_.file("shot.txt") +
                  "\r\nkoyomi menu.cfg\r\nif errorlevel 1 echo ENDED> ended.txt\r\n");
   auto desk = start_desk("settings.bat");
-  const auto window = Window::find(server_, "Koyomi - PC/AT", 8000ms);
+  const auto window = Window::find(server_, "Koyomi - PC/AT");
   ASSERT_TRUE(window) << "the launcher did not take the job's KOYOMI_MACHINE; "
                       << desk->stderr_text();
   window->keys({"Escape"});
   // The job ends with the errorlevel ESC left, which ECHO does not change.
-  EXPECT_EQ(desk->wait_exit(8000ms), 1) << desk->stderr_text();
+  EXPECT_EQ(desk->wait_exit(), 1) << desk->stderr_text();
   EXPECT_TRUE(dir_.exists("shot.txt")) << "the launcher did not take the job's KOYOMI_SCREEN";
   EXPECT_EQ(dir_.read("ended.txt"), "ENDED\n");
 }
@@ -302,14 +302,14 @@ TEST_F(WindowDeskTest, TheLaunchersClockFollowsTheJobsTimeZone) {
     Launcher desk(server_, dir_.path(), {"zone.bat"},
                   {{"TZ", "UTC+3"}, {"KOYOMI_DRIVE_C", dir_.path()}, {"PATH", "/usr/bin:/bin"}},
                   KOYOMI_BATCH_BINARY);
-    const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+    const auto window = Window::find(server_, "Koyomi - PC-98");
     ASSERT_TRUE(window) << desk.stderr_text();
     expect_menu_highlighting(*window, 1);
     std::vector<std::string> child{"-u", "TZ"};
     if (c.zone) child.push_back("TZ=" + *c.zone);
     child.insert(child.end(), {KOYOMI_BINARY, "menu.cfg"});
     const std::string reference = dir_.file("child.png");
-    const auto deadline = std::chrono::steady_clock::now() + 8000ms;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     bool same = false;
     while (!same && std::chrono::steady_clock::now() < deadline) {
       const auto shown = scaled_down(window->pixels(), kScale);
@@ -325,7 +325,7 @@ TEST_F(WindowDeskTest, TheLaunchersClockFollowsTheJobsTimeZone) {
     }
     EXPECT_TRUE(same) << "the launcher in the window never showed the time the job's child shows";
     window->keys({"Escape"});
-    EXPECT_EQ(desk.wait_exit(8000ms), 1) << desk.stderr_text();
+    EXPECT_EQ(desk.wait_exit(), 1) << desk.stderr_text();
   }
 }
 
@@ -353,7 +353,7 @@ TEST_F(WindowDeskTest, CtrlCInTheWindowAsksWhetherToEndTheJob) {
     dir_.write("ctrlc.bat", std::string("@echo off\r\necho WAITING\r\n") + c.waiting +
                                 "\r\necho GOES ON> on.txt\r\n");
     auto desk = start_desk("ctrlc.bat");
-    const auto window = Window::find(server_, "Koyomi", 8000ms);
+    const auto window = Window::find(server_, "Koyomi");
     ASSERT_TRUE(window) << desk->stderr_text();
     expect_rows(*window, {row_picture("WAITING", 7)});
     const bool program = std::string(c.waiting) != "pause";
@@ -372,7 +372,7 @@ TEST_F(WindowDeskTest, CtrlCInTheWindowAsksWhetherToEndTheJob) {
       EXPECT_FALSE(process_running(sleeper)) << "the program was not interrupted";
     }
     window->keys({c.answer});
-    ASSERT_TRUE(desk->wait_exit(8000ms).has_value()) << "the job did not end";
+    ASSERT_TRUE(desk->wait_exit().has_value()) << "the job did not end";
     EXPECT_EQ(dir_.exists("on.txt"), c.goes_on);
     // The job ended away from the menu: its last screen, as text, where the desk started.
     EXPECT_EQ(desk->stderr_text(), c.last_screen);
@@ -403,12 +403,12 @@ TEST_F(WindowDeskTest, AJobThatEndsAwayFromTheMenuLeavesItsLastScreenWhereTheDes
     dir_.write("last.bat", std::string("@echo off\r\n") + c.batch);
     auto desk = start_desk("last.bat");
     if (c.menu) {
-      const auto window = Window::find(server_, "Koyomi - PC-98", 8000ms);
+      const auto window = Window::find(server_, "Koyomi - PC-98");
       ASSERT_TRUE(window) << desk->stderr_text();
       expect_menu_highlighting(*window, 1);
       window->keys({"Escape"});
     }
-    ASSERT_TRUE(desk->wait_exit(8000ms).has_value()) << "the job did not end";
+    ASSERT_TRUE(desk->wait_exit().has_value()) << "the job did not end";
     const std::string text = desk->stderr_text();
     EXPECT_EQ(c.whole ? text : text.substr(0, c.last_screen.size()), c.last_screen) << text;
   }

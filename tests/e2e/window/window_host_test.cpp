@@ -75,7 +75,7 @@ class WindowHostTest : public testing::Test {
   // the window's clock shows (it runs from the launch).
   void expect_shows(const Window& window, const Launcher& launcher, const std::string& machine,
                     const std::string& script, bool four_by_three = false) {
-    const auto deadline = std::chrono::steady_clock::now() + 5000ms;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::string last;
     while (std::chrono::steady_clock::now() < deadline) {
       const Image pixels = window.pixels();
@@ -94,7 +94,7 @@ class WindowHostTest : public testing::Test {
   // centred, with nothing but black around it. The pointer is moved to the window's middle,
   // which is the picture's whatever the scale.
   void expect_centred(const Window& window, const Launcher& launcher, Size size, int scale) {
-    const auto deadline = std::chrono::steady_clock::now() + 5000ms;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     const int x = (size.width - 640 * scale) / 2, y = (size.height - 400 * scale) / 2;
     std::string last;
     bool pointed = false;

@@ -23,6 +23,10 @@ using Environment = std::map<std::string, std::string>;
 // library's own leaks (sdl_leaks.supp), for sanitizer builds.
 Environment sanitizer_environment();
 
+// How long a test waits for what it checks before it fails: long enough for a window's start on a
+// loaded two-core machine; a passing test waits only as long as the thing takes.
+constexpr std::chrono::milliseconds kPatience = 20s;
+
 // A private X server (testing_support::XServer) and the test's own connection to it.
 class XServer {
  public:
@@ -57,7 +61,7 @@ class Launcher {
   Launcher& operator=(const Launcher&) = delete;
 
   // The exit code once it has ended; nothing after `timeout` (-1: it did not exit normally).
-  std::optional<int> wait_exit(std::chrono::milliseconds timeout = 5000ms);
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = kPatience);
   std::string stderr_text() const;
   std::chrono::steady_clock::time_point started() const { return started_; }
   pid_t pid() const { return pid_; }
@@ -73,7 +77,7 @@ class Window {
  public:
   // Waits for the launcher's window with this title to be shown.
   static std::optional<Window> find(const XServer& server, const std::string& title,
-                                    std::chrono::milliseconds timeout = 5000ms);
+                                    std::chrono::milliseconds timeout = kPatience);
 
   // The window's pixels as the X server holds them.
   host::pixel::Image pixels() const;

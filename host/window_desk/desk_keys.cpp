@@ -49,7 +49,8 @@ bool DeskKeys::key_press(const SDL_KeyboardEvent& key, PtyScreen& screen) {
     screen.type_key(named->key, shift, ctrl);
     return true;
   }
-  if (code >= SDLK_F1 && code <= SDLK_F10) {
+  // F11 never comes here: the desk takes it for full screen first.
+  if (code >= SDLK_F1 && code <= SDLK_F12) {
     screen.type_key(VTERM_KEY_FUNCTION(code - SDLK_F1 + 1), shift, ctrl);
     return true;
   }

@@ -43,12 +43,33 @@ std::string read_programs_side(int slave) {
   return bytes;
 }
 
+// What the programs read after `typed`, on a fresh terminal.
+std::string programs_read(const std::vector<Typed>& typed) {
+  PtyScreen screen;
+  EXPECT_EQ(screen.problem(), "");
+  termios raw{};
+  EXPECT_EQ(tcgetattr(screen.slave(), &raw), 0);
+  cfmakeraw(&raw);
+  EXPECT_EQ(tcsetattr(screen.slave(), TCSANOW, &raw), 0);
+  DeskKeys keys;
+  for (const Typed& one : typed) {
+    if (one.text != nullptr) {
+      keys.text(one.text, screen);
+    } else {
+      keys.key_press(key_event(one.code, one.mod), screen);
+    }
+  }
+  keys.text(kEndMark, screen);
+  return read_programs_side(screen.slave());
+}
+
+struct Case {
+  const char* name;
+  std::vector<Typed> typed;
+  std::string sent;
+};
+
 TEST(DeskKeysTest, AltSendsEscapeBeforeTheCharacterAndItsTextIsNotSentAgain) {
-  struct Case {
-    const char* name;
-    std::vector<Typed> typed;
-    std::string sent;
-  };
   const Case cases[] = {
       {"a letter, as text", {{SDLK_b, KMOD_NONE}, {0, 0, "b"}}, "b"},
       {"Alt and a letter", {{SDLK_b, KMOD_LALT}, {0, 0, "b"}}, "\033b"},
@@ -61,22 +82,21 @@ TEST(DeskKeysTest, AltSendsEscapeBeforeTheCharacterAndItsTextIsNotSentAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PtyScreen screen;
-    ASSERT_EQ(screen.problem(), "");
-    termios raw{};
-    ASSERT_EQ(tcgetattr(screen.slave(), &raw), 0);
-    cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(screen.slave(), TCSANOW, &raw), 0);
-    DeskKeys keys;
-    for (const Typed& typed : c.typed) {
-      if (typed.text != nullptr) {
-        keys.text(typed.text, screen);
-      } else {
-        keys.key_press(key_event(typed.code, typed.mod), screen);
-      }
-    }
-    keys.text(kEndMark, screen);
-    EXPECT_EQ(read_programs_side(screen.slave()), c.sent + kEndMark);
+    EXPECT_EQ(programs_read(c.typed), c.sent + kEndMark);
+  }
+}
+
+// The function keys as an xterm sends them; F11 is the window's own (full screen), not the
+// programs'.
+TEST(DeskKeysTest, FunctionKeysSendAnXtermsSequences) {
+  const Case cases[] = {
+      {"F1", {{SDLK_F1, KMOD_NONE}}, "\033OP"},
+      {"F10", {{SDLK_F10, KMOD_NONE}}, "\033[21~"},
+      {"F12", {{SDLK_F12, KMOD_NONE}}, "\033[24~"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(programs_read(c.typed), c.sent + kEndMark);
   }
 }
 

@@ -54,8 +54,12 @@ size_t cursor_cell(const platform::DisplayView& view, int row, int column) {
 }  // namespace
 
 int PtyScreen::set_property(int property, void* value, void* user) {
+  auto& screen = *static_cast<PtyScreen*>(user);
   if (property == VTERM_PROP_CURSORVISIBLE) {
-    static_cast<PtyScreen*>(user)->cursor_shown_ = static_cast<VTermValue*>(value)->boolean != 0;
+    screen.cursor_shown_ = static_cast<VTermValue*>(value)->boolean != 0;
+  }
+  if (property == VTERM_PROP_MOUSE) {
+    screen.mouse_asked_ = static_cast<VTermValue*>(value)->number != VTERM_PROP_MOUSE_NONE;
   }
   return 1;
 }
@@ -134,6 +138,15 @@ void PtyScreen::type_key(int vterm_key, bool shift, bool ctrl) {
   const int modifiers = (shift ? VTERM_MOD_SHIFT : 0) | (ctrl ? VTERM_MOD_CTRL : 0);
   vterm_keyboard_key(terminal_, static_cast<VTermKey>(vterm_key),
                      static_cast<VTermModifier>(modifiers));
+}
+
+// libvterm reports the mouse whatever the programs asked for: only one that asked gets it.
+void PtyScreen::move_pointer(int row, int column) {
+  if (mouse_asked_) vterm_mouse_move(terminal_, row, column, VTERM_MOD_NONE);
+}
+
+void PtyScreen::press_button(int button, bool pressed) {
+  if (mouse_asked_) vterm_mouse_button(terminal_, button, pressed, VTERM_MOD_NONE);
 }
 
 platform::DisplayView PtyScreen::view() const {

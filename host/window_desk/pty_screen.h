@@ -42,6 +42,11 @@ class PtyScreen {
   // libvterm's named keys (VTermKey), with ctrl/shift.
   void type_character(char32_t c, bool ctrl, bool alt = false);
   void type_key(int vterm_key, bool shift, bool ctrl);
+  // The pointer over a cell (row and column from 0) and a button pressed or released there (1
+  // left, 2 middle, 3 right, 4 and 5 the wheel up and down), as the terminal reports them to a
+  // program that asked for the mouse, in the form it asked for; nothing to one that did not.
+  void move_pointer(int row, int column);
+  void press_button(int button, bool pressed);
   // The screen as the machine's text plane would hold it.
   platform::DisplayView view() const;
   // The screen's text in UTF-8, a line for each row down to the last that is not blank, each
@@ -68,6 +73,7 @@ class PtyScreen {
   VTermScreen* screen_ = nullptr;
   uint64_t generation_ = 1;
   bool cursor_shown_ = true;
+  bool mouse_asked_ = false;  // a program set a mouse mode
 };
 
 }  // namespace host::window_desk

@@ -179,6 +179,7 @@ class Desk {
  private:
   void show_screen();
   void take_events();
+  void point_at(int x, int y);
   void run_launcher(const LauncherRun& run);
   void hang_up();
 
@@ -265,10 +266,29 @@ void Desk::take_events() {
       case SDL_TEXTINPUT:
         keys_.text(event.text.text, screen_);
         break;
+      case SDL_MOUSEMOTION:
+        point_at(event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        point_at(event.button.x, event.button.y);
+        if (event.button.button >= SDL_BUTTON_LEFT && event.button.button <= SDL_BUTTON_RIGHT) {
+          screen_.press_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.y != 0) screen_.press_button(event.wheel.y > 0 ? 4 : 5, true);
+        break;
       default:
         break;
     }
   }
+}
+
+// The terminal's cell under a window pixel: the picture's cells are 8 x 16 pixels.
+void Desk::point_at(int x, int y) {
+  const window::Point at = picture_.picture_point_at({x, y});
+  screen_.move_pointer(at.y / 16, at.x / 8);
 }
 
 // The launcher on a new machine in this window, as "koyomi" with the job's arguments, its

@@ -3,6 +3,9 @@
 #include "host/window_desk/pty_screen.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -80,6 +83,44 @@ TEST(PtyScreenTest, ItsTextIsEachRowToTheLastThatIsNotBlankWithoutTrailingBlanks
     ASSERT_EQ(screen.problem(), "");
     screen.take_output(c.output);
     EXPECT_EQ(screen.text(), c.text);
+  }
+}
+
+// A click on row 2, column 4 reaches a program as the mouse mode it set asks, and no program
+// that set none.
+TEST(PtyScreenTest, AClickReachesAProgramThatAskedForTheMouseInItsForm) {
+  struct Case {
+    const char* name;
+    std::string mode;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"no mouse asked for", "", ""},
+      {"buttons, the old form", "\033[?1000h", "\033[M %#\033[M#%#"},
+      {"buttons, the SGR form", "\033[?1000h\033[?1006h", "\033[<0;5;3M\033[<0;5;3m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen screen;
+    ASSERT_EQ(screen.problem(), "");
+    termios raw{};
+    ASSERT_EQ(tcgetattr(screen.slave(), &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(screen.slave(), TCSANOW, &raw), 0);
+    screen.take_output(c.mode);
+    screen.move_pointer(2, 4);
+    screen.press_button(1, true);
+    screen.press_button(1, false);
+    screen.type_character('|', false);  // the end of what the click sent
+    std::string read_back;
+    pollfd ready{screen.slave(), POLLIN, 0};
+    while (read_back.find('|') == std::string::npos && poll(&ready, 1, 5000) > 0) {
+      char buffer[64];
+      const ssize_t n = read(screen.slave(), buffer, sizeof buffer);
+      if (n <= 0) break;
+      read_back.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(read_back, c.sent + "|");
   }
 }
 

@@ -3,12 +3,11 @@
 #include "host/window_desk/desk_keys.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "programs_side.h"
 
 namespace host::window_desk {
 namespace {
@@ -28,29 +27,13 @@ SDL_KeyboardEvent key_event(SDL_Keycode code, Uint16 mod) {
   return event;
 }
 
-// What the programs read up to the end mark typed after the keys (so that nothing sent after
-// the expected bytes goes unseen), or all that came within a bound.
 constexpr const char* kEndMark = "|";
-std::string read_programs_side(int slave) {
-  std::string bytes;
-  pollfd ready{slave, POLLIN, 0};
-  while (bytes.find(kEndMark) == std::string::npos && poll(&ready, 1, 5000) > 0) {
-    char buffer[64];
-    const ssize_t n = read(slave, buffer, sizeof buffer);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  return bytes;
-}
 
 // What the programs read after `typed`, on a fresh terminal.
 std::string programs_read(const std::vector<Typed>& typed) {
   PtyScreen screen;
   EXPECT_EQ(screen.problem(), "");
-  termios raw{};
-  EXPECT_EQ(tcgetattr(screen.slave(), &raw), 0);
-  cfmakeraw(&raw);
-  EXPECT_EQ(tcsetattr(screen.slave(), TCSANOW, &raw), 0);
+  EXPECT_TRUE(make_raw(screen.slave()));
   DeskKeys keys;
   for (const Typed& one : typed) {
     if (one.text != nullptr) {
@@ -60,7 +43,7 @@ std::string programs_read(const std::vector<Typed>& typed) {
     }
   }
   keys.text(kEndMark, screen);
-  return read_programs_side(screen.slave());
+  return read_through(screen.slave(), kEndMark);
 }
 
 struct Case {

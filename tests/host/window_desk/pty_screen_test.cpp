@@ -3,12 +3,11 @@
 #include "host/window_desk/pty_screen.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "programs_side.h"
 
 namespace host::window_desk {
 namespace {
@@ -103,24 +102,13 @@ TEST(PtyScreenTest, AClickReachesAProgramThatAskedForTheMouseInItsForm) {
     SCOPED_TRACE(c.name);
     PtyScreen screen;
     ASSERT_EQ(screen.problem(), "");
-    termios raw{};
-    ASSERT_EQ(tcgetattr(screen.slave(), &raw), 0);
-    cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(screen.slave(), TCSANOW, &raw), 0);
+    ASSERT_TRUE(make_raw(screen.slave()));
     screen.take_output(c.mode);
     screen.move_pointer(2, 4);
     screen.press_button(1, true);
     screen.press_button(1, false);
     screen.type_character('|', false);  // the end of what the click sent
-    std::string read_back;
-    pollfd ready{screen.slave(), POLLIN, 0};
-    while (read_back.find('|') == std::string::npos && poll(&ready, 1, 5000) > 0) {
-      char buffer[64];
-      const ssize_t n = read(screen.slave(), buffer, sizeof buffer);
-      if (n <= 0) break;
-      read_back.append(buffer, static_cast<size_t>(n));
-    }
-    EXPECT_EQ(read_back, c.sent + "|");
+    EXPECT_EQ(read_through(screen.slave(), "|"), c.sent + "|");
   }
 }
 

@@ -63,6 +63,10 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
   dup2(null_fd, 1);
   dup2(err_fd, 2);
   for (int fd = 3; fd < 256; ++fd) close(fd);
+  // The ending signals as from an interactive shell, whatever this test program inherited: a
+  // background job of a script starts with SIGINT and SIGQUIT ignored, and the programs keep what
+  // they find ignored (Ctrl+C would do nothing).
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(signal_number, SIG_DFL);
   auto args = pointers(argv);
   auto envp = pointers(env);
   execvpe(args[0], args.data(), envp.data());

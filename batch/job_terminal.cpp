@@ -1,5 +1,7 @@
 #include "batch/job_terminal.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -137,14 +139,32 @@ int JobTerminal::read_key(std::FILE* to, const char* prompt) {
   }
   std::fputs(prompt, to);
   std::fflush(to);
-  unsigned char key = 0;
-  ssize_t got;
-  do {
-    got = ::read(STDIN_FILENO, &key, 1);
-  } while (got < 0 && errno == EINTR && interrupts == 0);
+  const int key = wait_for_key();
   restore_modes();
-  if (got < 0 && interrupts != 0) return -2;
-  if (got <= 0) return -1;
+  return key;
+}
+
+// SIGINT is held back from the check of the interrupt count up to the wait, and let through only
+// while waiting: a Ctrl+C that comes just before the wait ends it, and is not lost until a key
+// comes.
+int JobTerminal::wait_for_key() {
+  sigset_t interrupt, others;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &interrupt, &others);
+  int key = -2;
+  while (interrupts == 0) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&input, 1, nullptr, &others) < 0 && errno == EINTR) continue;
+    unsigned char byte = 0;
+    ssize_t got;
+    do {
+      got = ::read(STDIN_FILENO, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    key = got == 1 ? byte : -1;
+    break;
+  }
+  pthread_sigmask(SIG_SETMASK, &others, nullptr);
   return key;
 }
 

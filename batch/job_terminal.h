@@ -56,6 +56,7 @@ class JobTerminal {
   // One byte of input after `prompt` on `to`, read with echo and line editing off; -1 at the end
   // of input, -2 when Ctrl+C interrupted the wait.
   int read_key(std::FILE* to, const char* prompt);
+  int wait_for_key();
 
   bool is_terminal_ = false;
 };

@@ -128,6 +128,16 @@ void Renderer::render(const DisplayView& view, Image& image) const {
   render(view, image, {0, 0, size.width, size.height});
 }
 
+void Renderer::render_changes(const DisplayView& view, Image& image,
+                              std::span<const Area> changed) const {
+  const ImageSize size = image_size(view);
+  if (image.width != size.width || image.height != size.height) {
+    render(view, image);
+    return;
+  }
+  for (const Area& area : changed) render(view, image, area);
+}
+
 void Renderer::render(const DisplayView& view, Image& image, Area area) const {
   area.x1 = std::max(area.x1, 0);
   area.y1 = std::max(area.y1, 0);

@@ -9,6 +9,8 @@
 //    its paper, so a box XORed over text inverts the glyph pixels too.
 //  AT, text mode: the text buffer in the text mode's colours, 8 x 16 pixels a cell.
 #pragma once
+#include <span>
+
 #include "host/pixel/bitmap_font.h"
 #include "host/pixel/glyph_source.h"
 #include "host/pixel/image.h"
@@ -44,6 +46,10 @@ class Renderer {
   void render(const platform::DisplayView& view, Image& image) const;
   // Renders only `area` of `image`, which already has the view's size.
   void render(const platform::DisplayView& view, Image& image, Area area) const;
+  // Brings `image` up to `view` where `changed` says they differ; the whole of it when its size
+  // is not the view's.
+  void render_changes(const platform::DisplayView& view, Image& image,
+                      std::span<const Area> changed) const;
 
  private:
   void pc98_text(const platform::DisplayView& view, Image& image, Area area) const;

@@ -108,10 +108,6 @@ int button_bit(uint8_t sdl_button) {
   return sdl_button == SDL_BUTTON_LEFT ? 1 : sdl_button == SDL_BUTTON_RIGHT ? 2 : 0;
 }
 
-Modifiers modifiers_of(uint16_t mod) {
-  return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & (KMOD_ALT | KMOD_GUI)) != 0};
-}
-
 // The window system's events as the machine's input.
 class WindowInput final : public InteractiveInput {
  public:
@@ -288,12 +284,7 @@ void Session::present() {
   const platform::DisplayView view = machine_.view();
   if (drawn_ && view.generation == drawn_generation_) return;
   const std::vector<pixel::Area> changed = changes_.since_last(view);
-  const pixel::ImageSize size = pixel::image_size(view);
-  if (image_.width != size.width || image_.height != size.height) {
-    renderer_->render(view, image_);
-  } else {
-    for (const pixel::Area& area : changed) renderer_->render(view, image_, area);
-  }
+  renderer_->render_changes(view, image_, changed);
   picture_->show(image_, changed);
   // The machine's own cursor is the pointer: the host's is hidden over the window, once the
   // first frame is up (hiding it looks up the cursor theme).

@@ -43,6 +43,11 @@ bool is_letter(SDL_Keycode code) {
 
 }  // namespace
 
+Modifiers modifiers_of(uint16_t sdl_mod) {
+  return {(sdl_mod & KMOD_SHIFT) != 0, (sdl_mod & KMOD_CTRL) != 0,
+          (sdl_mod & (KMOD_ALT | KMOD_GUI)) != 0};
+}
+
 std::optional<KeyEvent> pressed_key(int32_t sdl_keycode, Modifiers modifiers) {
   if (modifiers.alt) return std::nullopt;
   const auto* named =

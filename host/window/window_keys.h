@@ -21,6 +21,9 @@ struct Modifiers {
   bool alt = false;  // ALT or the GUI key: no such key on the emulated keyboards
 };
 
+// SDL's modifier bits (SDL_Keymod) in those terms.
+Modifiers modifiers_of(uint16_t sdl_mod);
+
 // A key press by its SDL key code; nothing for keys that only type text or that the machines
 // lack.
 std::optional<platform::KeyEvent> pressed_key(int32_t sdl_keycode, Modifiers modifiers);

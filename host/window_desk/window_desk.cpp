@@ -228,11 +228,7 @@ void Desk::show_screen() {
   const platform::DisplayView view = screen_.view();
   const std::vector<pixel::Area> changed = changes_.since_last(view);
   if (changed.empty()) return;
-  if (image_.width == 0) {
-    renderer_.render(view, image_);
-  } else {
-    for (const pixel::Area& area : changed) renderer_.render(view, image_, area);
-  }
+  renderer_.render_changes(view, image_, changed);
   picture_.show(image_, changed);
 }
 
@@ -253,10 +249,8 @@ void Desk::take_events() {
         }
         break;
       case SDL_KEYDOWN: {
-        const window::Modifiers modifiers{(event.key.keysym.mod & KMOD_SHIFT) != 0,
-                                          (event.key.keysym.mod & KMOD_CTRL) != 0,
-                                          (event.key.keysym.mod & (KMOD_ALT | KMOD_GUI)) != 0};
-        if (window::full_screen_toggle(event.key.keysym.sym, modifiers)) {
+        if (window::full_screen_toggle(event.key.keysym.sym,
+                                       window::modifiers_of(event.key.keysym.mod))) {
           picture_.toggle_full_screen();
         } else {
           keys_.key_press(event.key, screen_);
